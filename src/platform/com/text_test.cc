@@ -1,0 +1,62 @@
+#include "platform/com/text.h"
+
+#include <gtest/gtest.h>
+
+namespace com {
+namespace {
+
+TEST(TextTest, Utf8RoundTripIncludingSurrogatePairs) {
+  std::string utf8 = "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80";
+  std::u16string text = FromUtf8(utf8);
+  EXPECT_EQ(text, u"café € \U0001F600");
+  EXPECT_EQ(ToUtf8(text), utf8);
+}
+
+TEST(TextTest, MalformedUtf8BecomesReplacementCharacters) {
+  EXPECT_EQ(FromUtf8("a\xC3"), u"a\uFFFD");
+  EXPECT_EQ(FromUtf8("\xC0\xAF"), u"\uFFFD\uFFFD");  // overlong
+  EXPECT_EQ(FromUtf8("\xED\xA0\x80"), u"\uFFFD\uFFFD\uFFFD");  // surrogate
+  EXPECT_EQ(ToUtf8(u"\xD800x"), "\xEF\xBF\xBDx");
+}
+
+TEST(TextTest, Windows1252MapsTheHighControlRange) {
+  EXPECT_EQ(FromAnsi("\x80\x93\xE9\x81"), u"\u20AC\u201C\u00E9\u0081");
+  EXPECT_EQ(ToAnsi(u"\u20AC\u201C\u00E9\u4E00"), "\x80\x93\xE9?");
+}
+
+TEST(TextTest, FileDecodingPicksTheEncoding) {
+  struct Case {
+    std::string bytes;
+    TextEncoding encoding;
+    std::u16string text;
+  } cases[] = {
+      {"plain ascii", TextEncoding::kAnsi, u"plain ascii"},
+      {"caf\xC3\xA9", TextEncoding::kUtf8, u"café"},
+      {"\xEF\xBB\xBFx", TextEncoding::kUtf8Bom, u"x"},
+      {"caf\xE9", TextEncoding::kAnsi, u"café"},  // not valid UTF-8
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    DecodedText decoded = DecodeFileText(c.bytes);
+    EXPECT_EQ(decoded.encoding, c.encoding);
+    EXPECT_EQ(decoded.text, c.text);
+    EXPECT_EQ(EncodeFileText(decoded.text, decoded.encoding), c.bytes);
+  }
+}
+
+TEST(TextTest, CaseMappingIsLocaleFree) {
+  EXPECT_EQ(LCase(u"ÀÉÎ ĀŁŽ ΣΩ ДЖЁ Hello ×"), u"àéî āłž σω джё hello ×");
+  EXPECT_EQ(UCase(u"àéî āłž σω джё hello ÷ÿ"), u"ÀÉÎ ĀŁŽ ΣΩ ДЖЁ HELLO ÷Ÿ");
+  EXPECT_TRUE(EqualsNoCase(u"Sub", u"sUB"));
+  EXPECT_FALSE(EqualsNoCase(u"Sub", u"Subs"));
+}
+
+TEST(TextTest, TrimRemovesOnlySpaces) {
+  EXPECT_EQ(Trim(u"  a b \t "), u"a b \t");
+  EXPECT_EQ(LTrim(u"  x "), u"x ");
+  EXPECT_EQ(RTrim(u"  x "), u"  x");
+  EXPECT_EQ(Trim(u"   "), u"");
+}
+
+}  // namespace
+}  // namespace com
