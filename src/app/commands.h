@@ -1,0 +1,11 @@
+// The registrars of every sub-command (see command.h).
+#pragma once
+
+#include "app/command.h"
+
+namespace app {
+
+void RegisterTreeCommand(CLI::App& cli, CommandContext& ctx);
+void RegisterCheckCommand(CLI::App& cli, CommandContext& ctx);
+
+}  // namespace app

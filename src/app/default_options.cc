@@ -1,0 +1,7 @@
+#include "app/default_options.h"
+
+namespace app {
+
+engine::DisplayOptions DefaultDisplayOptions(CommandContext&) { return {}; }
+
+}  // namespace app

@@ -1,0 +1,28 @@
+#include <iostream>
+
+#include "app/command.h"
+#include "app/commands.h"
+
+namespace {
+
+// Sub-commands in the order --help lists them.
+constexpr app::CommandRegistrar kCommands[] = {
+    app::RegisterTreeCommand,
+    app::RegisterCheckCommand,
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  CLI::App cli{"Fernwick: logic-flow trees and block checks of VB6 source", "fernwick"};
+  cli.require_subcommand(1);
+  app::CommandContext ctx{std::cout, std::cerr};
+  for (app::CommandRegistrar add : kCommands) add(cli, ctx);
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    int code = cli.exit(e, std::cout, std::cerr);
+    return code == 0 ? app::kExitOk : app::kExitUsage;
+  }
+  return ctx.exit_code;
+}
