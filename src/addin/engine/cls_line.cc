@@ -1,0 +1,74 @@
+#include "addin/engine/cls_line.h"
+
+#include "platform/com/error.h"
+#include "platform/com/text.h"
+
+namespace engine {
+
+// Trees may be nested 100,000 levels deep; releasing them recursively would
+// overflow the stack, so descendants that nobody else holds are released
+// from a work list instead.
+clsLine::~clsLine() {
+  std::vector<std::shared_ptr<clsLine>> pending = std::move(slots_);
+  while (!pending.empty()) {
+    std::shared_ptr<clsLine> line = std::move(pending.back());
+    pending.pop_back();
+    if (line && line.use_count() == 1) {
+      for (auto& child : line->slots_) pending.push_back(std::move(child));
+      line->slots_.clear();
+    }
+  }
+}
+
+void clsLine::ChildCount(int32_t count) {
+  if (count < 0 || count >= child_count_) return;
+  if (static_cast<size_t>(count) < slots_.size()) slots_.resize(count);
+  child_count_ = count;
+}
+
+std::vector<std::shared_ptr<clsLine>> clsLine::Children() const {
+  std::vector<std::shared_ptr<clsLine>> copy(capacity_);
+  for (size_t i = 0; i < slots_.size(); ++i) copy[i] = slots_[i];
+  return copy;
+}
+
+void clsLine::CheckSlot(int32_t index) const {
+  if (index < 0 || index >= capacity_) throw com::Error(9, u"clsLine", u"Subscript out of range");
+}
+
+std::shared_ptr<clsLine> clsLine::Child(int32_t index) const {
+  CheckSlot(index);
+  return static_cast<size_t>(index) < slots_.size() ? slots_[index] : nullptr;
+}
+
+void clsLine::Child(int32_t index, std::shared_ptr<clsLine> line) {
+  CheckSlot(index);
+  if (static_cast<size_t>(index) >= slots_.size()) slots_.resize(index + 1);
+  slots_[index] = std::move(line);
+}
+
+void clsLine::Add(const std::shared_ptr<clsLine>& line) {
+  if (child_count_ >= capacity_ - 1) capacity_ += kChildGrowth;
+  line->parent_ = weak_from_this();
+  if (static_cast<size_t>(child_count_) < slots_.size()) {
+    slots_[child_count_] = line;
+  } else {
+    slots_.push_back(line);
+  }
+  ++child_count_;
+}
+
+void clsLine::ClearChildren() {
+  slots_.clear();
+  child_count_ = 0;
+}
+
+std::shared_ptr<clsLine> MakeLine(std::u16string text, std::u16string id) {
+  auto line = std::make_shared<clsLine>();
+  line->LCaseContent = com::LCase(text);
+  line->LineContent = std::move(text);
+  line->LineID = std::move(id);
+  return line;
+}
+
+}  // namespace engine

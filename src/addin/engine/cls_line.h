@@ -1,0 +1,86 @@
+// One node of the logic-flow tree: a statement, or a synthetic line such as
+// an error message, with its display text, processed text, colour, sort key
+// and children.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/com/object.h"
+
+namespace engine {
+
+// The colour of each kind of line, as OLE colours (0x00BBGGRR).
+enum useColors : int32_t {
+  defaultColor = 0,
+  errColor = 255,
+  endColor = 12632256,
+  dimColor = 8388608,
+  constColor = 6316128,
+  compilerColor = 13394016,
+  startColor = 16711680,
+};
+
+class clsLine : public com::Object, public std::enable_shared_from_this<clsLine> {
+ public:
+  clsLine() = default;
+  clsLine(const clsLine&) = delete;
+  clsLine& operator=(const clsLine&) = delete;
+  ~clsLine() override;
+
+  std::u16string_view TypeName() const override { return u"clsLine"; }
+
+  std::u16string LineID;
+  int32_t LineColour = 0;
+  std::u16string LineContent;
+  std::u16string LCaseContent;
+  std::u16string SortBy;
+
+  std::shared_ptr<clsLine> Parent() const { return parent_.lock(); }
+  void Parent(const std::shared_ptr<clsLine>& parent) { parent_ = parent; }
+
+  int32_t ChildCount() const { return child_count_; }
+  // Lowering releases the children in the slots from `count` upward; a
+  // value above the current count is ignored.
+  void ChildCount(int32_t count);
+
+  // A copy of the child array, as large as its capacity: slots 0 to
+  // ChildCount() - 1 hold the children, further slots are empty.
+  std::vector<std::shared_ptr<clsLine>> Children() const;
+  // The same children without the copy.
+  std::span<const std::shared_ptr<clsLine>> ChildList() const {
+    return {slots_.data(), static_cast<size_t>(child_count_)};
+  }
+
+  // The child in slot `index`; empty beyond the children. Setting replaces
+  // the reference and changes nothing else (neither ChildCount nor the
+  // child's Parent). Throws com::Error 9 outside the array.
+  std::shared_ptr<clsLine> Child(int32_t index) const;
+  void Child(int32_t index, std::shared_ptr<clsLine> line);
+
+  // Appends `line` as the last child and makes this line its parent.
+  void Add(const std::shared_ptr<clsLine>& line);
+  void ClearChildren();
+
+  int32_t Capacity() const { return capacity_; }
+
+ private:
+  static constexpr int32_t kChildGrowth = 50;
+
+  void CheckSlot(int32_t index) const;
+
+  std::weak_ptr<clsLine> parent_;
+  // Only the slots in use (and any set beyond them) are stored; the
+  // capacity is kept as a number so Children() reports it as VB would.
+  std::vector<std::shared_ptr<clsLine>> slots_;
+  int32_t child_count_ = 0;
+  int32_t capacity_ = kChildGrowth;
+};
+
+// MakeLine: a new line with the text, its lower-case form and the id.
+std::shared_ptr<clsLine> MakeLine(std::u16string text, std::u16string id);
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include "addin/engine/cls_line.h"
+
+#include <gtest/gtest.h>
+
+#include "addin/engine/cls_stack.h"
+#include "platform/com/error.h"
+#include "platform/com/text.h"
+
+namespace engine {
+namespace {
+
+std::shared_ptr<clsLine> Named(int i) { return MakeLine(u"line " + com::DecimalText(i), com::DecimalText(i)); }
+
+TEST(ClsLineTest, ChildrenStayInOrderAcrossGrowth) {
+  auto parent = std::make_shared<clsLine>();
+  for (int i = 0; i < 1000; ++i) parent->Add(Named(i));
+  ASSERT_EQ(parent->ChildCount(), 1000);
+  auto children = parent->Children();
+  EXPECT_EQ(children.size(), static_cast<size_t>(parent->Capacity()));
+  EXPECT_GT(parent->Capacity(), 1000);
+  for (int i : {0, 49, 50, 99, 100, 999}) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(children[i]->LineID, com::DecimalText(i));
+    EXPECT_EQ(children[i]->Parent(), parent);
+  }
+  EXPECT_EQ(children[1000], nullptr);
+}
+
+TEST(ClsLineTest, CapacityGrowsByFiftyWhenOneSlotIsLeft) {
+  auto parent = std::make_shared<clsLine>();
+  EXPECT_EQ(parent->Capacity(), 50);
+  for (int i = 0; i < 49; ++i) parent->Add(Named(i));
+  EXPECT_EQ(parent->Capacity(), 50);
+  parent->Add(Named(49));  // the count had reached capacity - 1
+  EXPECT_EQ(parent->Capacity(), 100);
+}
+
+TEST(ClsLineTest, LoweringChildCountDropsTheLastChild) {
+  auto parent = std::make_shared<clsLine>();
+  for (int i = 0; i < 3; ++i) parent->Add(Named(i));
+  parent->ChildCount(2);
+  EXPECT_EQ(parent->Child(2), nullptr);
+  parent->ChildCount(5);  // raising is ignored
+  EXPECT_EQ(parent->ChildCount(), 2);
+  parent->Add(Named(9));
+  EXPECT_EQ(parent->Child(2)->LineID, u"9");
+  parent->ClearChildren();
+  EXPECT_EQ(parent->ChildCount(), 0);
+  for (const auto& child : parent->Children()) EXPECT_EQ(child, nullptr);
+}
+
+TEST(ClsLineTest, ChildSetReplacesOnlyTheReference) {
+  auto parent = std::make_shared<clsLine>();
+  parent->Add(Named(0));
+  parent->Add(Named(1));
+  auto first = parent->Child(0);
+  parent->Child(0, parent->Child(1));
+  parent->Child(1, first);
+  EXPECT_EQ(parent->Child(0)->LineID, u"1");
+  EXPECT_EQ(parent->ChildCount(), 2);
+  EXPECT_EQ(first->Parent(), parent);
+  EXPECT_THROW(parent->Child(-1), com::Error);
+  EXPECT_THROW(parent->Child(parent->Capacity()), com::Error);
+}
+
+TEST(ClsLineTest, DeepTreeIsReleasedWithoutRecursion) {
+  auto root = std::make_shared<clsLine>();
+  std::weak_ptr<clsLine> deepest;
+  auto parent = root;
+  for (int i = 0; i < 200000; ++i) {
+    auto child = Named(i);
+    parent->Add(child);
+    parent = child;
+  }
+  deepest = parent;
+  parent.reset();
+  root.reset();
+  EXPECT_TRUE(deepest.expired());
+}
+
+TEST(ClsStackTest, EmptyStackGivesEmptyVariants) {
+  clsStack stack;
+  EXPECT_TRUE(stack.Pop().IsEmpty());
+  EXPECT_TRUE(stack.Top().IsEmpty());
+  EXPECT_EQ(stack.Count(), 0);
+  EXPECT_FALSE(stack.Top() == com::Variant(u"end if"));
+}
+
+TEST(ClsStackTest, ManyItemsComeBackInReverseOrder) {
+  clsStack stack;
+  for (int32_t i = 0; i < 451; ++i) stack.Push(com::Variant(i));
+  EXPECT_EQ(stack.Count(), 451);
+  for (int32_t i = 450; i >= 0; --i) ASSERT_EQ(stack.Pop().AsDouble(), i);
+}
+
+TEST(ClsStackTest, StackContainsIsExactAndLooksAtEveryDepth) {
+  clsStack stack;
+  auto line = Named(1);
+  stack.Push(u"end type");
+  stack.Push(line);
+  stack.Push(u"end if");
+  EXPECT_TRUE(stack.StackContains(u"end type"));
+  EXPECT_FALSE(stack.StackContains(u"End Type"));
+  EXPECT_TRUE(stack.StackContains(line));
+  EXPECT_FALSE(stack.StackContains(Named(1)));  // an equal-looking other line
+  EXPECT_FALSE(stack.StackContains(u"clsLine"));
+  EXPECT_EQ(stack.Pop().String(), u"end if");
+  EXPECT_EQ(stack.Pop().ObjectRef(), line);
+}
+
+TEST(ClsStackTest, SetStackSizeDiscardsItems) {
+  clsStack stack;
+  stack.Push(u"x");
+  stack.SetStackSize(0);
+  EXPECT_EQ(stack.Count(), 0);
+  stack.Push(u"y");
+  EXPECT_EQ(stack.Top().String(), u"y");
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,91 @@
+#include "addin/engine/code_tree.h"
+
+#include <utility>
+
+#include "addin/engine/line_tree.h"
+#include "addin/engine/sort_lines.h"
+
+namespace engine {
+namespace {
+
+constexpr size_t kMaxNodeText = 50;
+constexpr size_t kShortenedText = 47;
+constexpr size_t kMaxTag = 150;
+constexpr int32_t kBlockStackRoom = 20;
+
+}  // namespace
+
+CodeTree BuildCodeTree(clsStack& line_stack, const DisplayOptions& options) {
+  CodeTree tree{std::make_shared<clsLine>(), std::make_shared<clsStack>()};
+  tree.block_stack->SetStackSize(kBlockStackRoom);
+  BuildLineTree(line_stack, tree.root, *tree.block_stack, options);
+  if (options.SortByName && tree.root->ChildCount() > 0) SortLines(*tree.root);
+  return tree;
+}
+
+std::u16string CodeLineKey(std::u16string_view component_key, std::u16string_view line_id) {
+  std::u16string key;
+  key.reserve(component_key.size() + line_id.size() + 2);
+  key.append(u"S").append(component_key).append(u"@").append(line_id);
+  return key;
+}
+
+std::u16string NodeText(std::u16string_view content) {
+  if (content.size() <= kMaxNodeText) return std::u16string(content);
+  return std::u16string(content.substr(0, kShortenedText)) + u"...";
+}
+
+std::optional<std::u16string> NodeTag(std::u16string_view content) {
+  if (content.size() <= kMaxNodeText) return std::nullopt;
+  return std::u16string(content.substr(0, kMaxTag));
+}
+
+// Walks the tree with an explicit stack: blocks may nest 100,000 deep.
+std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
+                                    std::span<const std::shared_ptr<clsLine>> lines) {
+  std::vector<CodeNode> nodes;
+  struct Pending {
+    std::span<const std::shared_ptr<clsLine>> lines;
+    int32_t parent;
+    int32_t depth;
+  };
+  std::vector<Pending> pending{{lines, -1, 1}};
+  while (!pending.empty()) {
+    Pending& top = pending.back();
+    if (top.lines.empty()) {
+      pending.pop_back();
+      continue;
+    }
+    const clsLine* line = top.lines.front().get();
+    top.lines = top.lines.subspan(1);
+    if (!line) continue;  // empty slots are skipped
+    CodeNode node;
+    node.parent = top.parent;
+    node.depth = top.depth;
+    node.key = CodeLineKey(component_key, line->LineID);
+    node.text = NodeText(line->LineContent);
+    node.tag = NodeTag(line->LineContent);
+    node.colour = line->LineColour;
+    node.ensure_visible = line->LineColour == errColor;
+    node.line = line;
+    int32_t index = static_cast<int32_t>(nodes.size());
+    int32_t depth = top.depth;  // `top` may dangle after the push below
+    nodes.push_back(std::move(node));
+    if (line->ChildCount() > 0) pending.push_back({line->ChildList(), index, depth + 1});
+  }
+  return nodes;
+}
+
+std::optional<int32_t> TrailingLineIndex(std::u16string_view line_id) {
+  size_t start = line_id.size();
+  while (start > 0 && line_id[start - 1] >= u'0' && line_id[start - 1] <= u'9') --start;
+  if (start == line_id.size()) return std::nullopt;
+  int64_t value = 0;
+  for (size_t i = start; i < line_id.size(); ++i) {
+    value = value * 10 + (line_id[i] - u'0');
+    if (value > INT32_MAX) return std::nullopt;
+  }
+  return static_cast<int32_t>(value);
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+// The window-free part of loading a component's code into the tree: build
+// the line tree from the line stack, sort it when asked, and describe the
+// nodes it becomes. The tree-view loader replays these node records onto
+// the control, so both front ends show exactly the same tree.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "addin/engine/cls_line.h"
+#include "addin/engine/cls_stack.h"
+#include "addin/engine/display_options.h"
+
+namespace engine {
+
+struct CodeTree {
+  std::shared_ptr<clsLine> root;
+  std::shared_ptr<clsStack> block_stack;  // what the build left open (an #If at most)
+};
+
+// Steps 4.1-4.3 of loading: a fresh root and block stack, the line tree,
+// and the top level sorted when SortByName is on. Consumes `line_stack`.
+CodeTree BuildCodeTree(clsStack& line_stack, const DisplayOptions& options);
+
+// One tree node a code line becomes.
+struct CodeNode {
+  int32_t parent = -1;  // index of the parent record; -1 for the component node
+  int32_t depth = 1;    // 1 for children of the component node
+  std::u16string key;   // "S" + component key + "@" + LineID
+  std::u16string text;  // shortened past 50 characters
+  std::optional<std::u16string> tag;  // the first 150 characters, when shortened
+  int32_t colour = defaultColor;
+  bool ensure_visible = false;  // error lines are scrolled into view
+  const clsLine* line = nullptr;  // valid while the tree lives
+};
+
+// The nodes for `lines` and their descendants, in creation order (each
+// node after its parent, children in order).
+std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
+                                    std::span<const std::shared_ptr<clsLine>> lines);
+
+// The key of a code line's node.
+std::u16string CodeLineKey(std::u16string_view component_key, std::u16string_view line_id);
+
+// The node text of a line's content, and its Tag when the text was shortened.
+std::u16string NodeText(std::u16string_view content);
+std::optional<std::u16string> NodeTag(std::u16string_view content);
+
+// The physical line index that a LineID ends with; nullopt when it ends
+// with no digit.
+std::optional<int32_t> TrailingLineIndex(std::u16string_view line_id);
+
+}  // namespace engine

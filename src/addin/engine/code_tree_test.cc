@@ -1,0 +1,89 @@
+#include "addin/engine/code_tree.h"
+
+#include <gtest/gtest.h>
+
+#include "addin/engine/engine_test_util.h"
+#include "addin/engine/node_dump.h"
+
+namespace engine {
+namespace {
+
+std::vector<CodeNode> Nodes(std::u16string_view text, const DisplayOptions& options = testing::Unsorted()) {
+  auto tree = testing::BuildFromText(text, options);
+  return CodeLineNodes(u"Module1~Project1~", tree.root->ChildList());
+}
+
+TEST(CodeTreeTest, KeysFollowLineIds) {
+  std::u16string text = testing::JoinLines({u"", u"", u"", u"", u"", u"", u"", u"a = 1: b = 2: Else"});
+  auto nodes = Nodes(text);
+  ASSERT_EQ(nodes.size(), 3u);
+  EXPECT_EQ(nodes[0].key, u"SModule1~Project1~@7");
+  EXPECT_EQ(nodes[1].key, u"SModule1~Project1~@@~7");
+  EXPECT_EQ(nodes[2].key, u"SModule1~Project1~@I@~@~7");
+  EXPECT_TRUE(nodes[2].ensure_visible);
+  EXPECT_FALSE(nodes[0].ensure_visible);
+}
+
+TEST(CodeTreeTest, LongTextsAreShortenedWithTheirStartInTheTag) {
+  struct Case {
+    size_t length;
+    size_t text_length;
+    size_t tag_length;  // 0: no tag
+  } cases[] = {{50, 50, 0}, {51, 50, 51}, {200, 50, 150}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    std::u16string statement = u"x = " + std::u16string(c.length - 4, u'a');
+    auto nodes = Nodes(statement);
+    ASSERT_EQ(nodes.size(), 1u);
+    EXPECT_EQ(nodes[0].text.size(), c.text_length);
+    if (c.tag_length == 0) {
+      EXPECT_FALSE(nodes[0].tag.has_value());
+      EXPECT_EQ(nodes[0].text, statement);
+    } else {
+      EXPECT_EQ(nodes[0].text, statement.substr(0, 47) + u"...");
+      ASSERT_TRUE(nodes[0].tag.has_value());
+      EXPECT_EQ(*nodes[0].tag, statement.substr(0, c.tag_length));
+    }
+  }
+}
+
+TEST(CodeTreeTest, NodesComeParentFirstWithDepths) {
+  auto nodes = Nodes(testing::JoinLines({u"Sub A()", u"If x Then", u"y", u"End If", u"End Sub"}));
+  std::vector<std::pair<int32_t, int32_t>> shape;  // (parent, depth)
+  for (const auto& n : nodes) shape.push_back({n.parent, n.depth});
+  EXPECT_EQ(shape, (std::vector<std::pair<int32_t, int32_t>>{{-1, 1}, {0, 2}, {1, 3}, {0, 2}, {-1, 1}}));
+}
+
+TEST(CodeTreeTest, EmptyComponentGivesNoNodes) { EXPECT_TRUE(Nodes(u"").empty()); }
+
+TEST(CodeTreeTest, SortByNameOnlyWhenAsked) {
+  std::u16string text = testing::JoinLines({u"Sub B()", u"End Sub", u"Sub A()", u"End Sub"});
+  EXPECT_EQ(Nodes(text)[0].text, u"Sub B()");
+  EXPECT_EQ(Nodes(text, testing::AllOn())[0].text, u"Sub A()");
+}
+
+TEST(CodeTreeTest, TsvDump) {
+  auto nodes = Nodes(testing::JoinLines({u"If x Then\ty", u"Next"}));
+  EXPECT_EQ(FormatTsv(nodes),
+            "1\tSModule1~Project1~@0\t16711680\tIf x Then y\t\t\n"
+            "1\tSModule1~Project1~@N1\t255\tNO START FOR\t\tV\n");
+}
+
+TEST(CodeTreeTest, TrailingLineIndex) {
+  EXPECT_EQ(TrailingLineIndex(u"ERROR~~12"), 12);
+  EXPECT_EQ(TrailingLineIndex(u"@~@~7"), 7);
+  EXPECT_EQ(TrailingLineIndex(u"ERROR~"), std::nullopt);
+  EXPECT_EQ(TrailingLineIndex(u"99999999999"), std::nullopt);
+}
+
+TEST(CodeTreeTest, DeepNestingNeedsNoRecursion) {
+  std::u16string text;
+  for (int i = 0; i < 100000; ++i) text += u"If x Then\r\n";
+  auto tree = testing::BuildFromText(text, testing::Unsorted());
+  auto nodes = CodeLineNodes(u"K~P~", tree.root->ChildList());
+  EXPECT_EQ(nodes.size(), 200000u);  // each If and its "ERROR - NO end if"
+  EXPECT_EQ(nodes[99999].depth, 100000);
+}
+
+}  // namespace
+}  // namespace engine

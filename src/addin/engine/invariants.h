@@ -1,0 +1,17 @@
+// Checks that hold for the tree of every input, used by tests and the
+// fuzzer: keys unique, no line among its own descendants, every id ends
+// with the index of a physical line, each child's Parent is its parent.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "addin/engine/code_tree.h"
+
+namespace engine {
+
+// Returns the violations found, empty when the tree is sound.
+std::vector<std::string> CheckTreeInvariants(const clsLine& root, const std::vector<CodeNode>& nodes,
+                                             int32_t physical_lines);
+
+}  // namespace engine

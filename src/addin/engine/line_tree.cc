@@ -1,0 +1,381 @@
+// The block validator. One pass over the statements with a stack of end
+// markers, one per open block; the current parent is the line of the
+// innermost open block. For example
+//
+//   0  Sub A()            push "end sub",  open     (A under the root)
+//   1    If x Then        push "end if",   open     (If under A)
+//   2    Next             top is not "next ...": report "NO START FOR" (N2)
+//   3  End Sub            top is "end if", not "end sub": report
+//                         "NO START sub" (I3) under the If
+//   (end)                 "ERROR - NO end if" under A, "ERROR - NO end sub"
+//                         under the root
+//
+// Unpaired starts and ends stay in the result as error lines; analysis goes
+// on with the stack and parent as each rule leaves them.
+//
+// Identifiers. Every line is keyed by its LineID, so they must be unique in
+// a component. Statements carry their physical line index (a split-off
+// remainder "@~" before it); an error line carries a letter prefix naming
+// its rule before the statement's id. Two rules would repeat an id, and
+// are made distinct here:
+//   - the Next nesting error of the k-th variable (from 0) gets k + 1
+//     underscores, so even the first differs from the Next line itself;
+//   - an error line for a block left open is "ERROR~" + the id of the line
+//     it is placed under + "~" + the id of the block start left open, since
+//     several procedures may leave blocks open under the same line (the
+//     root, or an #If spanning them).
+// Every id therefore ends with the index of a physical line: for a block
+// left open, the line that opened it.
+#include "addin/engine/line_tree.h"
+
+#include <unordered_map>
+
+#include "addin/engine/line_tree_builder.h"
+#include "platform/com/text.h"
+
+namespace engine {
+namespace {
+
+enum class Keyword {
+  kOther, kFor, kDo, kWhile, kIf, kHashIf, kWith, kSelect, kCase, kElse, kHashElse,
+  kProcedure, kEnd, kLoop, kNext, kWend, kHashEnd,
+};
+
+Keyword Classify(std::u16string_view word) {
+  static const std::unordered_map<std::u16string_view, Keyword> kKeywords = {
+      {u"for", Keyword::kFor},         {u"do", Keyword::kDo},
+      {u"while", Keyword::kWhile},     {u"if", Keyword::kIf},
+      {u"#if", Keyword::kHashIf},      {u"with", Keyword::kWith},
+      {u"select", Keyword::kSelect},   {u"case", Keyword::kCase},
+      {u"else", Keyword::kElse},       {u"elseif", Keyword::kElse},
+      {u"#else", Keyword::kHashElse},  {u"#elseif", Keyword::kHashElse},
+      {u"sub", Keyword::kProcedure},   {u"function", Keyword::kProcedure},
+      {u"property", Keyword::kProcedure}, {u"end", Keyword::kEnd},
+      {u"loop", Keyword::kLoop},       {u"next", Keyword::kNext},
+      {u"wend", Keyword::kWend},       {u"#end", Keyword::kHashEnd},
+  };
+  auto it = kKeywords.find(word);
+  return it == kKeywords.end() ? Keyword::kOther : it->second;
+}
+
+// An If (or #If) is a block If when nothing follows its last "then"; with
+// no "then" at all, what follows the keyword counts.
+bool IsBlockIf(std::u16string_view p) {
+  size_t then = p.rfind(u"then");
+  std::u16string_view rest = then == std::u16string_view::npos ? p.substr(std::min<size_t>(3, p.size()))
+                                                               : p.substr(then + 4);
+  return com::Trim(rest).empty();
+}
+
+std::u16string Concat(std::u16string_view a, std::u16string_view b) {
+  std::u16string s;
+  s.reserve(a.size() + b.size());
+  s.append(a).append(b);
+  return s;
+}
+
+}  // namespace
+
+std::u16string_view NthWord(std::u16string_view text, size_t n) {
+  size_t start = 0;
+  for (size_t i = 0; i < n; ++i) {
+    size_t space = text.find(u' ', start);
+    if (space == std::u16string_view::npos) return {};
+    start = space + 1;
+  }
+  size_t end = text.find(u' ', start);
+  return text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start);
+}
+
+std::u16string_view FirstWord(std::u16string_view processed) {
+  std::u16string_view text = com::Trim(processed);
+  if (text.empty()) return {};
+  std::u16string_view second = NthWord(text, 1);
+  if (second.size() == 2 && com::LowerChar(second[0]) == u'a' && com::LowerChar(second[1]) == u's' &&
+      text.find(u' ') != std::u16string_view::npos) {
+    return {};
+  }
+  return NthWord(text, 0);
+}
+
+void AddLine(clsLine* parent, const std::shared_ptr<clsLine>& line, int32_t colour, bool show) {
+  line->LineColour = colour;
+  if (show && parent) parent->Add(line);
+}
+
+void AddBlockStart(const std::shared_ptr<clsLine>& line, clsLine* parent, int32_t colour, bool show) {
+  line->LineColour = colour;
+  if (line->SortBy.empty()) line->SortBy = line->LCaseContent;
+  if (show && parent) parent->Add(line);
+}
+
+void BuildLineTree(clsStack& line_stack, const std::shared_ptr<clsLine>& root, clsStack& block_stack,
+                   const DisplayOptions& options) {
+  LineTreeBuilder(line_stack, root, block_stack, options).Run();
+}
+
+LineTreeBuilder::LineTreeBuilder(clsStack& lines, const std::shared_ptr<clsLine>& root, clsStack& blocks,
+                                 const DisplayOptions& options)
+    : lines_(lines), blocks_(blocks), options_(options), levels_{root} {}
+
+void LineTreeBuilder::Run() {
+  while (lines_.Count() > 0) {
+    com::Variant item = lines_.Pop();
+    if (!item.IsObject()) continue;
+    auto line = std::dynamic_pointer_cast<clsLine>(item.ObjectRef());
+    if (line) Process(line);
+  }
+  CloseOpenBlocks();
+}
+
+void LineTreeBuilder::Process(const std::shared_ptr<clsLine>& line) {
+  Statement s;
+  s.line = line;
+  s.p = Concat(com::Trim(line->LCaseContent), u" ");
+  // Several statements on one line: the rest after the first colon goes
+  // back on the line stack; this line keeps its whole text for display.
+  if (size_t colon = s.p.find(u':'); colon != std::u16string::npos) {
+    s.colon = line->LCaseContent.find(u':');
+    auto rest = std::make_shared<clsLine>();
+    rest->LineID = Concat(u"@~", line->LineID);
+    rest->LCaseContent = line->LCaseContent.substr(s.colon + 1);
+    rest->LineContent = line->LineContent.substr(std::min(s.colon + 1, line->LineContent.size()));
+    rest->LineColour = line->LineColour;
+    rest->SortBy = line->SortBy;
+    if (rest->LineContent.size() > 1) lines_.Push(rest);
+    s.p.resize(colon);
+    s.p.push_back(u' ');
+  }
+  s.word = FirstWord(s.p);
+  Dispatch(s);
+}
+
+void LineTreeBuilder::Dispatch(Statement& s) {
+  switch (Classify(s.word)) {
+    case Keyword::kFor: {
+      std::u16string_view variable = NthWord(s.p, 1) == u"each" ? NthWord(s.p, 2) : NthWord(s.p, 1);
+      blocks_.Push(Concat(u"next ", variable));
+      Open(s, startColor);
+      return;
+    }
+    case Keyword::kDo:
+      if (TopIs(u"do")) {  // ends a block opened by an unmatched Loop
+        CloseWithSortKey(s);
+        if (options_.ShowSectionEnd) Attach(s, endColor);
+      } else {
+        blocks_.Push(u"loop");
+        Open(s, startColor);
+      }
+      return;
+    case Keyword::kWhile:
+      blocks_.Push(u"wend");
+      Open(s, startColor);
+      return;
+    case Keyword::kIf:
+      if (IsBlockIf(s.p)) {
+        blocks_.Push(u"end if");
+        Open(s, startColor);
+      } else {
+        Attach(s, startColor);
+      }
+      return;
+    case Keyword::kHashIf:
+      if (IsBlockIf(s.p)) {
+        blocks_.Push(u"#end if");
+        if (options_.ShowCompiler) Open(s, compilerColor);
+      } else if (options_.ShowCompiler) {
+        Attach(s, compilerColor);
+      }
+      return;
+    case Keyword::kWith:
+      blocks_.Push(u"end with");
+      Open(s, startColor);
+      return;
+    case Keyword::kSelect:
+      blocks_.Push(u"end select");
+      Open(s, defaultColor);
+      return;
+    case Keyword::kCase:
+      if (TopIs(u"end select")) {
+        OpenBeside(s, startColor);
+      } else {
+        Report(s, u"NO START SELECT", u"S");
+      }
+      return;
+    case Keyword::kElse:
+      if (TopIs(u"end if")) {
+        OpenBeside(s, startColor);
+      } else {
+        Report(s, u"NO START IF", u"I");
+      }
+      return;
+    case Keyword::kHashElse:
+      if (!TopIs(u"#end if")) {
+        Report(s, u"NO START #IF", u"#I");
+      } else if (options_.ShowCompiler) {
+        std::u16string former_key = Parent()->SortBy;
+        OpenBeside(s, compilerColor);
+        s.line->SortBy = Concat(former_key, u"YZZZ");
+      }
+      return;
+    case Keyword::kProcedure:
+      CloseOpenBlocks();
+      blocks_.Push(Concat(u"end ", s.word));
+      Open(s, startColor);
+      return;
+    case Keyword::kEnd:
+      End(s);
+      return;
+    case Keyword::kLoop:
+      if (TopIs(u"loop")) {
+        CloseWithSortKey(s);
+        if (options_.ShowSectionEnd) Attach(s, endColor);
+      } else {
+        blocks_.Push(u"do");
+        Open(s, startColor);
+        Report(s, u"NO START DO", u"L");
+      }
+      return;
+    case Keyword::kNext:
+      if (blocks_.TopText().starts_with(u"next ")) {
+        Next(s);
+      } else {
+        Report(s, u"NO START FOR", u"N");
+      }
+      return;
+    case Keyword::kWend:
+      if (TopIs(u"wend")) {
+        Close();
+        if (options_.ShowSectionEnd) Attach(s, endColor);
+      } else {
+        Report(s, u"NO START WHILE", u"WE");
+      }
+      return;
+    case Keyword::kHashEnd:
+      if (!TopIs(u"#end if")) {
+        Report(s, u"NO START #IF", u"#I");
+        return;
+      }
+      blocks_.Pop();
+      if (options_.ShowCompiler) {  // without it the #If never became a level
+        s.line->SortBy = Concat(Parent()->SortBy, u"ZZZ");
+        MoveUp();
+        if (options_.ShowSectionEnd) Attach(s, compilerColor);
+      }
+      return;
+    case Keyword::kOther:
+      if (!Declaration(s)) Other(s);
+      return;
+  }
+}
+
+void LineTreeBuilder::Other(Statement& s) {
+  if (!s.line->LineContent.starts_with(u'#')) {
+    Attach(s, defaultColor);
+    return;
+  }
+  // A directive such as #Const, shown up to its separator colon.
+  if (!options_.ShowCompiler) return;
+  std::u16string_view content = s.line->LineContent;
+  auto directive = MakeLine(Concat(content.substr(0, s.colon), u" "), s.line->LineID);
+  AddLine(Parent(), directive, compilerColor, true);
+}
+
+void LineTreeBuilder::End(Statement& s) {
+  std::u16string_view x = NthWord(s.p, 1);
+  for (auto [marker, block, option] : {std::tuple{u"end enum", u"enum", options_.ShowEnums},
+                                       std::tuple{u"end type", u"type", options_.ShowTypes}}) {
+    if (!TopIs(marker)) continue;
+    CloseWithSortKey(s);
+    if (x == block) {
+      FinishEnumOrType(s, option);
+    } else {
+      Report(s, Concat(u"NO START ", x), u"I");
+    }
+    return;
+  }
+  if (TopIs(Concat(u"end ", x))) {
+    CloseWithSortKey(s);
+    if (options_.ShowSectionEnd) Attach(s, endColor);
+  } else if (x.empty()) {
+    Attach(s, defaultColor);  // a bare End statement
+  } else {
+    Report(s, Concat(u"NO START ", x), u"I");
+  }
+}
+
+void LineTreeBuilder::Next(Statement& s) {
+  std::u16string_view list = com::Trim(std::u16string_view(s.p).substr(s.p.find(u' ') + 1));
+  std::u16string top_variable;
+  if (list.empty()) {
+    std::u16string_view top = blocks_.TopText();
+    top_variable = top.substr(top.find(u' ') + 1);
+    list = top_variable;
+  }
+  std::u16string underscores;
+  for (size_t start = 0; start <= list.size();) {
+    size_t comma = list.find(u',', start);
+    std::u16string_view variable =
+        com::Trim(list.substr(start, comma == std::u16string_view::npos ? std::u16string_view::npos : comma - start));
+    underscores.push_back(u'_');
+    if (blocks_.TopText().starts_with(u"next ") && blocks_.TopText().substr(5) == variable) {
+      blocks_.Pop();
+      MoveUp();
+    } else {
+      Report(s, u"ERROR NEXT STATEMENT NESTING", underscores);
+    }
+    if (comma == std::u16string_view::npos) break;
+    start = comma + 1;
+  }
+  if (options_.ShowSectionEnd) Attach(s, endColor);
+}
+
+void LineTreeBuilder::MoveUp() {
+  if (levels_.size() > 1) levels_.pop_back();
+}
+
+void LineTreeBuilder::Attach(Statement& s, int32_t colour, bool show) {
+  AddLine(Parent(), s.line, colour, show);
+}
+
+void LineTreeBuilder::Open(Statement& s, int32_t colour, bool show) {
+  AddBlockStart(s.line, Parent(), colour, show);
+  levels_.push_back(s.line);
+}
+
+void LineTreeBuilder::OpenBeside(Statement& s, int32_t colour, bool show) {
+  if (levels_.size() < 2) {  // nothing to stand beside: a level of its own, not shown
+    AddBlockStart(s.line, nullptr, colour, show);
+    levels_.push_back(s.line);
+    return;
+  }
+  AddBlockStart(s.line, levels_[levels_.size() - 2].get(), colour, show);
+  levels_.back() = s.line;
+}
+
+void LineTreeBuilder::Close() {
+  blocks_.Pop();
+  MoveUp();
+}
+
+void LineTreeBuilder::CloseWithSortKey(Statement& s) {
+  s.line->SortBy = Concat(Parent()->SortBy, u"ZZZ");
+  Close();
+}
+
+void LineTreeBuilder::Report(const Statement& s, std::u16string_view text, std::u16string_view prefix) {
+  AddLine(Parent(), MakeLine(std::u16string(text), Concat(prefix, s.line->LineID)), errColor, true);
+}
+
+void LineTreeBuilder::CloseOpenBlocks() {
+  while (blocks_.Count() > 0) {
+    if (blocks_.TopText().starts_with(u'#')) return;  // #If blocks may span procedures
+    std::shared_ptr<clsLine> left_open = levels_.back();
+    MoveUp();
+    std::u16string marker = blocks_.Pop().ToText();
+    std::u16string id = u"ERROR~" + Parent()->LineID + u"~" + left_open->LineID;
+    AddLine(Parent(), MakeLine(u"ERROR - NO " + marker, std::move(id)), errColor, true);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+// The state of one BuildLineTree run, shared by the block rules
+// (line_tree.cc) and the declaration rules (declarations.cc).
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "addin/engine/cls_line.h"
+#include "addin/engine/cls_stack.h"
+#include "addin/engine/display_options.h"
+
+namespace engine {
+
+class LineTreeBuilder {
+ public:
+  LineTreeBuilder(clsStack& lines, const std::shared_ptr<clsLine>& root, clsStack& blocks,
+                  const DisplayOptions& options);
+
+  void Run();
+
+ private:
+  // The statement being processed.
+  struct Statement {
+    std::shared_ptr<clsLine> line;
+    std::u16string p;           // processed text, trimmed, plus one space
+    std::u16string_view word;   // FirstWord of p
+    size_t colon = std::u16string::npos;  // the separator colon in the line's texts
+  };
+
+  void Process(const std::shared_ptr<clsLine>& line);
+  void Dispatch(Statement& s);
+  void Other(Statement& s);
+  void End(Statement& s);
+  void Next(Statement& s);
+
+  // Declaration rules.
+  bool Declaration(Statement& s);
+  void Variable(Statement& s);
+  void Scoped(Statement& s);
+  void FinishEnumOrType(Statement& s, bool shown_by_option);
+
+  // The current parent is the innermost level; the root never leaves.
+  clsLine* Parent() const { return levels_.back().get(); }
+  void MoveUp();
+
+  void Attach(Statement& s, int32_t colour, bool show = true);
+  void Open(Statement& s, int32_t colour, bool show = true);
+  void OpenBeside(Statement& s, int32_t colour, bool show = true);
+  void Close();
+  void CloseWithSortKey(Statement& s);
+  void Report(const Statement& s, std::u16string_view text, std::u16string_view prefix);
+  void CloseOpenBlocks();
+
+  bool TopIs(std::u16string_view marker) const { return blocks_.TopText() == marker; }
+
+  clsStack& lines_;
+  clsStack& blocks_;
+  const DisplayOptions& options_;
+  // The chain of open levels from the root to the current parent. Kept
+  // here rather than read back through Parent(), because a block start
+  // that is not shown has no parent but still stands at a level.
+  std::vector<std::shared_ptr<clsLine>> levels_;
+};
+
+// The n-th word (0-based) of a text split at single spaces, as VB's Split
+// gives it; empty past the last word.
+std::u16string_view NthWord(std::u16string_view text, size_t n);
+
+}  // namespace engine

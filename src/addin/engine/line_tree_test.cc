@@ -1,0 +1,173 @@
+#include "addin/engine/line_tree.h"
+
+#include <gtest/gtest.h>
+
+#include "addin/engine/engine_test_util.h"
+
+namespace engine {
+namespace {
+
+using testing::OutlineOf;
+using testing::Unsorted;
+
+DisplayOptions Without(bool DisplayOptions::*option) {
+  DisplayOptions options = Unsorted();
+  options.*option = false;
+  return options;
+}
+
+TEST(FirstWordTest, Table) {
+  struct Case {
+    std::u16string_view text, word;
+  } cases[] = {
+      {u"as", u"as"}, {u"x as long", u""}, {u"", u""}, {u"   ", u""},
+      {u" if x then ", u"if"}, {u"name AS string", u""}, {u"dim x as long", u"dim"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(com::ToUtf8(c.text));
+    EXPECT_EQ(FirstWord(c.text), c.word);
+  }
+}
+
+TEST(LineTreeTest, ProcedureWithBlock) {
+  const std::initializer_list<std::u16string_view> lines = {u"Sub A()", u"If x Then", u"y = 1", u"End If", u"End Sub"};
+  EXPECT_EQ(OutlineOf(lines),
+            "Sub A() <start> #0\n"
+            "  If x Then <start> #1\n"
+            "    y = 1 <default> #2\n"
+            "  End If <end> #3\n"
+            "End Sub <end> #4\n");
+  EXPECT_EQ(OutlineOf(lines, Without(&DisplayOptions::ShowSectionEnd)),
+            "Sub A() <start> #0\n"
+            "  If x Then <start> #1\n"
+            "    y = 1 <default> #2\n");
+}
+
+TEST(LineTreeTest, EndLineSortsAfterItsStart) {
+  auto tree = testing::BuildFromText(testing::JoinLines({u"Sub A()", u"End Sub"}), Unsorted());
+  EXPECT_EQ(tree.root->Child(1)->SortBy, u"sub a()ZZZ");
+  EXPECT_EQ(tree.block_stack->Count(), 0);
+}
+
+TEST(LineTreeTest, BlockShapes) {
+  struct Case {
+    const char* name;
+    std::initializer_list<std::u16string_view> lines;
+    std::string outline;
+  } cases[] = {
+      {"single-line If", {u"If a Then b = 1"}, "If a Then b = 1 <start> #0\n"},
+      {"If Else",
+       {u"If a Then", u"x = 1", u"Else", u"y = 2", u"End If"},
+       "If a Then <start> #0\n  x = 1 <default> #1\nElse <start> #2\n  y = 2 <default> #3\nEnd If <end> #4\n"},
+      {"Select Case",
+       {u"Select Case v", u"Case 1", u"a", u"Case Else", u"b", u"End Select"},
+       "Select Case v <default> #0\nCase 1 <start> #1\n  a <default> #2\nCase Else <start> #3\n"
+       "  b <default> #4\nEnd Select <end> #5\n"},
+      {"Next closing two loops",
+       {u"For i = 1 To 3", u"For j = 1 To 3", u"Next j, i", u"x = 1"},
+       "For i = 1 To 3 <start> #0\n  For j = 1 To 3 <start> #1\nNext j, i <end> #2\nx = 1 <default> #3\n"},
+      {"For Each and bare Next",
+       {u"For Each c In xs", u"Next", u"Do While x", u"Loop", u"While y", u"Wend", u"With z", u"End With"},
+       "For Each c In xs <start> #0\nNext <end> #1\nDo While x <start> #2\nLoop <end> #3\n"
+       "While y <start> #4\nWend <end> #5\nWith z <start> #6\nEnd With <end> #7\n"},
+      {"Next nesting error",
+       {u"For i = 1 To 3", u"For j = 1 To 3", u"Next i"},
+       "For i = 1 To 3 <start> #0\n  For j = 1 To 3 <start> #1\n    ERROR NEXT STATEMENT NESTING <err> #_2\n"
+       "    Next i <end> #2\n  ERROR - NO next j <err> #ERROR~0~1\nERROR - NO next i <err> #ERROR~~0\n"},
+      {"Loop before Do",
+       {u"Loop", u"x", u"Do"},
+       "Loop <start> #0\n  NO START DO <err> #L0\n  x <default> #1\nDo <end> #2\n"},
+      {"Case on a line with its statement",
+       {u"Select Case v", u"Case 1: x = 2", u"End Select"},
+       "Select Case v <default> #0\nCase 1: x = 2 <start> #1\n   x = 2 <default> #@~1\nEnd Select <end> #2\n"},
+      {"three statements on a line",
+       {u"", u"a = 1: b = 2: n = 3"},
+       "a = 1: b = 2: n = 3 <default> #1\n b = 2: n = 3 <default> #@~1\n n = 3 <default> #@~@~1\n"},
+      {"label", {u"ErrHandler:"}, "ErrHandler: <default> #0\n"},
+      {"bare End", {u"End"}, "End <default> #0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(OutlineOf(c.lines), c.outline);
+  }
+}
+
+TEST(LineTreeTest, UnmatchedEnds) {
+  struct Case {
+    std::u16string_view line;
+    std::string outline;
+  } cases[] = {
+      {u"Next", "NO START FOR <err> #N0\n"},
+      {u"Wend", "NO START WHILE <err> #WE0\n"},
+      {u"End If", "NO START if <err> #I0\n"},
+      {u"Else", "NO START IF <err> #I0\n"},
+      {u"ElseIf x Then", "NO START IF <err> #I0\n"},
+      {u"Case 1", "NO START SELECT <err> #S0\n"},
+      {u"#End If", "NO START #IF <err> ##I0\n"},
+      {u"#Else", "NO START #IF <err> ##I0\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(com::ToUtf8(c.line));
+    EXPECT_EQ(OutlineOf({c.line}), c.outline);
+  }
+}
+
+TEST(LineTreeTest, NewProcedureClosesOpenBlocks) {
+  EXPECT_EQ(OutlineOf({u"Sub A()", u"If x Then", u"Sub B()", u"End Sub"}),
+            "Sub A() <start> #0\n"
+            "  If x Then <start> #1\n"
+            "  ERROR - NO end if <err> #ERROR~0~1\n"
+            "ERROR - NO end sub <err> #ERROR~~0\n"
+            "Sub B() <start> #2\n"
+            "End Sub <end> #3\n");
+}
+
+TEST(LineTreeTest, TwoUnendedProceduresGetDistinctIds) {
+  EXPECT_EQ(OutlineOf({u"Sub A()", u"Sub B()"}),
+            "Sub A() <start> #0\n"
+            "ERROR - NO end sub <err> #ERROR~~0\n"
+            "Sub B() <start> #1\n"
+            "ERROR - NO end sub <err> #ERROR~~1\n");
+}
+
+TEST(LineTreeTest, ConditionalCompilation) {
+  const std::initializer_list<std::u16string_view> lines = {u"#If DEBUG Then", u"Sub A()", u"End Sub", u"#Else", u"#Const X = 1: y", u"#End If",
+                      u"Sub B()", u"End Sub"};
+  EXPECT_EQ(OutlineOf(lines),
+            "#If DEBUG Then <compiler> #0\n"
+            "  Sub A() <start> #1\n"
+            "  End Sub <end> #2\n"
+            "#Else <compiler> #3\n"
+            "  #Const X = 1  <compiler> #4\n"
+            "   y <default> #@~4\n"
+            "#End If <compiler> #5\n"
+            "Sub B() <start> #6\n"
+            "End Sub <end> #7\n");
+  EXPECT_EQ(OutlineOf(lines, Without(&DisplayOptions::ShowCompiler)),
+            "Sub A() <start> #1\n"
+            "End Sub <end> #2\n"
+            " y <default> #@~4\n"
+            "Sub B() <start> #6\n"
+            "End Sub <end> #7\n");
+}
+
+TEST(LineTreeTest, OpenIfIsNotReportedButOtherBlocksAre) {
+  auto tree = testing::BuildFromText(testing::JoinLines({u"#If A Then", u"Sub X()", u"If y Then"}), Unsorted());
+  EXPECT_EQ(testing::Outline(*tree.root),
+            "#If A Then <compiler> #0\n"
+            "  Sub X() <start> #1\n"
+            "    If y Then <start> #2\n"
+            "    ERROR - NO end if <err> #ERROR~1~2\n"
+            "  ERROR - NO end sub <err> #ERROR~0~1\n");
+  EXPECT_EQ(tree.block_stack->Count(), 1);
+  EXPECT_EQ(tree.block_stack->Top().String(), u"#end if");
+}
+
+TEST(LineTreeTest, ShowCompilerOffStillTracksIfMarkers) {
+  EXPECT_EQ(OutlineOf({u"#If A Then", u"Else", u"#End If", u"#End If"}, Without(&DisplayOptions::ShowCompiler)),
+            "NO START IF <err> #I1\n"
+            "NO START #IF <err> ##I3\n");
+}
+
+}  // namespace
+}  // namespace engine

@@ -1,0 +1,168 @@
+#include "addin/engine/reader.h"
+
+#include <cmath>
+#include <vector>
+
+#include "addin/engine/cls_line.h"
+#include "platform/com/text.h"
+
+namespace engine {
+namespace {
+
+constexpr std::u16string_view kLineBreak = u"\r\n";
+
+std::vector<std::u16string_view> SplitPhysicalLines(std::u16string_view text) {
+  std::vector<std::u16string_view> lines;
+  size_t start = 0;
+  for (;;) {
+    size_t end = text.find(kLineBreak, start);
+    if (end == std::u16string_view::npos) {
+      lines.push_back(text.substr(start));
+      return lines;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + kLineBreak.size();
+  }
+}
+
+bool StartsWithRemWord(std::u16string_view text) {
+  return text.size() >= 4 && com::LowerChar(text[0]) == u'r' && com::LowerChar(text[1]) == u'e' &&
+         com::LowerChar(text[2]) == u'm' && text[3] == u' ';
+}
+
+// A statement whose text declares a constant, judged on its processed text.
+bool DeclaresConstant(std::u16string_view processed) {
+  return processed.starts_with(u"const ") || processed.find(u" const ") != std::u16string_view::npos;
+}
+
+}  // namespace
+
+std::u16string CleanUpWhitespace(std::u16string_view text) {
+  std::u16string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    char16_t c = text[i];
+    if (c != u' ' && c != u'\t') {
+      out.push_back(c);
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() && (text[end] == u' ' || text[end] == u'\t')) ++end;
+    // A run of blanks becomes one space, or nothing before a line break.
+    if (text.substr(end, kLineBreak.size()) != kLineBreak) out.push_back(u' ');
+    i = end;
+  }
+  return out;
+}
+
+std::u16string ProcessedText(std::u16string_view statement) {
+  std::u16string p = com::LCase(statement);
+  if (p.find(u'"') != std::u16string::npos) {
+    // Doubled quotes first: escaped quotes and empty literals alike. A
+    // replacement never creates a new pair, so one pass is enough.
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
+      if (p[i] == u'"' && p[i + 1] == u'"') p[i] = p[i + 1] = u' ';
+    }
+    // Then each literal from its opening to its closing quote. An opening
+    // quote without a closing one, and its tail, stay as they are.
+    size_t open = p.find(u'"');
+    while (open != std::u16string::npos) {
+      size_t close = p.find(u'"', open + 1);
+      if (close == std::u16string::npos) break;
+      std::fill(p.begin() + open, p.begin() + close + 1, u' ');
+      open = p.find(u'"', close + 1);
+    }
+  }
+  if (size_t quote = p.find(u'\''); quote != std::u16string::npos) p.resize(quote);
+  if (!p.empty() && p[0] >= u'0' && p[0] <= u'9') {
+    if (size_t space = p.find(u' '); space != std::u16string::npos) {
+      std::fill(p.begin(), p.begin() + space, u' ');
+    }
+  }
+  for (size_t i = p.find(u":="); i != std::u16string::npos; i = p.find(u":=", i + 2)) {
+    p[i] = p[i + 1] = u' ';
+  }
+  return p;
+}
+
+// Lines are visited from the last one back, and a line that continues its
+// predecessor (which ends with "_") is appended to it, so a statement
+// continued over several lines ends up whole in its first line. Appending
+// text backwards would copy a long chain once per line, so each line only
+// records whether its successor was joined to it; the text of a chain is
+// put together once, forwards, when its first line yields the statement.
+// The joined text is the trimmed concatenation of each line, the
+// underscore replaced by a space, without its leading spaces.
+std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool show_constants) {
+  const std::u16string text = CleanUpWhitespace(code_text);
+  const std::vector<std::u16string_view> lines = SplitPhysicalLines(text);
+  const size_t n = lines.size();
+
+  auto stack = std::make_shared<clsStack>();
+  stack->SetStackSize(static_cast<int32_t>(std::nearbyint(0.9 * static_cast<double>(n - 1))));
+
+  std::vector<bool> joins_next(n, false);
+  std::u16string next_prefix;  // the first characters of the current text of line i + 1
+  bool next_empty = true;
+  for (size_t i = n; i-- > 0;) {
+    std::u16string_view line = lines[i];
+    std::u16string prefix;
+    bool empty;
+    if (joins_next[i]) {
+      std::u16string_view own = com::LTrim(line.substr(0, line.size() - 1));
+      if (own.empty()) {
+        prefix = next_prefix;  // the line was only "_": the text is its successor's
+        empty = next_empty;
+      } else {
+        prefix.assign(own.substr(0, 4));
+        if (prefix.size() < 4) prefix.push_back(u' ');  // the underscore, now a space
+        prefix += next_prefix;
+        prefix.resize(std::min<size_t>(prefix.size(), 4));
+        empty = false;
+      }
+    } else {
+      std::u16string_view own = com::Trim(line);
+      prefix.assign(own.substr(0, 4));
+      empty = own.empty();
+    }
+    next_prefix = prefix;
+    next_empty = empty;
+
+    if (prefix.starts_with(u'\'') || StartsWithRemWord(prefix)) {
+      next_empty = true;  // dropped, so nothing of it reaches line i - 1
+      next_prefix.clear();
+      continue;
+    }
+    if (i > 0 && lines[i - 1].ends_with(u'_')) {
+      joins_next[i - 1] = true;
+      continue;
+    }
+    if (empty) continue;
+
+    std::u16string statement;
+    for (size_t j = i;; ++j) {
+      std::u16string_view part = com::LTrim(lines[j]);
+      if (!joins_next[j]) {
+        statement += part;
+        break;
+      }
+      if (part.size() > 1) {  // a line of only "_" leaves nothing once trimmed
+        statement += part.substr(0, part.size() - 1);
+        statement += u' ';
+      }
+    }
+    statement.resize(com::RTrim(statement).size());
+
+    std::u16string processed = ProcessedText(statement);
+    if (!show_constants && DeclaresConstant(processed)) continue;
+    auto record = std::make_shared<clsLine>();
+    record->LineID = com::DecimalText(static_cast<int64_t>(i));
+    record->LineContent = std::move(statement);
+    record->LCaseContent = std::move(processed);
+    stack->Push(record);
+  }
+  return stack;
+}
+
+}  // namespace engine

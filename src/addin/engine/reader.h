@@ -1,0 +1,30 @@
+// The source line reader: turns a component's code text into statement
+// records on a line stack, so that popping yields them in source order.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "addin/engine/cls_stack.h"
+
+namespace engine {
+
+// `code_text` is the code as the IDE's code module returns it: physical
+// lines separated by CR LF. Comments are removed, continued lines joined,
+// and each statement gets a processed lower-case text (ProcessedText).
+// With `show_constants` off, constant declarations are dropped here.
+std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool show_constants);
+
+// The text the keyword analysis works on: lower case, with string literals,
+// a trailing comment, a leading line number and named-argument marks
+// blanked or cut, so that none of them can pass for a keyword or a
+// statement separator. Same character positions as `statement` up to the
+// comment.
+std::u16string ProcessedText(std::u16string_view statement);
+
+// Step one of reading: tabs become spaces, every run of spaces becomes one,
+// and no line ends with a space.
+std::u16string CleanUpWhitespace(std::u16string_view code_text);
+
+}  // namespace engine

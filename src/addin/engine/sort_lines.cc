@@ -1,0 +1,129 @@
+#include "addin/engine/sort_lines.h"
+
+#include <algorithm>
+#include <deque>
+#include <numeric>
+
+#include "addin/engine/line_tree.h"
+#include "platform/com/text.h"
+
+namespace engine {
+namespace {
+
+std::u16string_view From(std::u16string_view text, size_t position) {
+  return position < text.size() ? text.substr(position) : std::u16string_view();
+}
+
+std::u16string Prefixed(std::u16string_view prefix, std::u16string_view rest) {
+  std::u16string key(prefix);
+  key.append(rest);
+  return key;
+}
+
+// Counts, for positions added so far, how many lie before a given position.
+class PositionCounter {
+ public:
+  explicit PositionCounter(size_t n) : tree_(n + 1, 0) {}
+  void Add(size_t position) {
+    for (size_t i = position + 1; i < tree_.size(); i += i & (~i + 1)) ++tree_[i];
+  }
+  int32_t Before(size_t position) const {  // added positions < position
+    int32_t sum = 0;
+    for (size_t i = position; i > 0; i -= i & (~i + 1)) sum += tree_[i];
+    return sum;
+  }
+
+ private:
+  std::vector<int32_t> tree_;
+};
+
+}  // namespace
+
+std::u16string SortKey(const clsLine& line) {
+  std::u16string_view k = com::Trim(line.SortBy);
+  if (k.empty()) k = com::Trim(line.LCaseContent);
+  std::u16string_view v = FirstWord(k);
+  if (v == u"option") return Prefixed(u"     ", k);
+  if (v == u"declare") {
+    std::u16string_view rest = From(k, 8);
+    if (rest.starts_with(u"sub ")) {
+      rest = From(rest, 4);
+    } else if (rest.starts_with(u"function ")) {
+      rest = From(rest, 9);
+    }
+    return Prefixed(u"   declare ", rest);
+  }
+  if (v == u"static" || v == u"global") return Prefixed(u"   dim ", From(k, 7));
+  if (v == u"sub") return std::u16string(com::Trim(From(k, 3)));
+  if (v == u"function") return std::u16string(com::Trim(From(k, 8)));
+  if (v == u"property") return std::u16string(com::Trim(From(k, 12)));
+  return Prefixed(u"   ", k);
+}
+
+// Distinct keys end in ascending order; only the order among equal keys
+// needs working out. Two facts make that linear-ish:
+//  1. Restricted to the elements with keys <= v, the sort proceeds exactly
+//     as it would on that subsequence alone (heavier elements only ever
+//     take the slots that lighter ones leave).
+//  2. Within such a subsequence v is the largest key, and an element of
+//     key v moves only when it is first in the unsorted part: it then
+//     jumps to the slot of the first lighter element. Followed through,
+//     the elements of key v end in the order of a queue that takes each
+//     v-element as it is met and turns one step (front to back) for every
+//     lighter element met after the first v-element.
+// For example keys b1 b2 a end as a b2 b1: the queue [b1 b2] turns once.
+std::vector<int32_t> ExchangeSortOrder(const std::vector<std::u16string>& keys) {
+  const size_t n = keys.size();
+  std::vector<int32_t> by_key(n);
+  std::iota(by_key.begin(), by_key.end(), 0);
+  std::stable_sort(by_key.begin(), by_key.end(), [&](int32_t a, int32_t b) { return keys[a] < keys[b]; });
+
+  std::vector<int32_t> order;
+  order.reserve(n);
+  PositionCounter lighter(n);
+  std::deque<int32_t> queue;
+  for (size_t group = 0; group < n;) {
+    size_t group_end = group;
+    while (group_end < n && keys[by_key[group_end]] == keys[by_key[group]]) ++group_end;
+    // The group's elements in source order (stable_sort kept it).
+    queue.clear();
+    for (size_t g = group; g < group_end; ++g) {
+      size_t position = by_key[g];
+      if (!queue.empty()) {
+        size_t previous = by_key[g - 1];
+        size_t turns = lighter.Before(position) - lighter.Before(previous);
+        turns %= queue.size();
+        if (turns * 2 > queue.size()) {
+          for (size_t t = turns; t < queue.size(); ++t) {
+            queue.push_front(queue.back());
+            queue.pop_back();
+          }
+        } else {
+          for (size_t t = 0; t < turns; ++t) {
+            queue.push_back(queue.front());
+            queue.pop_front();
+          }
+        }
+      }
+      queue.push_back(static_cast<int32_t>(position));
+    }
+    size_t turns = lighter.Before(n) - lighter.Before(by_key[group_end - 1]);
+    std::rotate(queue.begin(), queue.begin() + static_cast<std::ptrdiff_t>(turns % queue.size()), queue.end());
+    order.insert(order.end(), queue.begin(), queue.end());
+    for (size_t g = group; g < group_end; ++g) lighter.Add(by_key[g]);
+    group = group_end;
+  }
+  return order;
+}
+
+void SortLines(clsLine& line) {
+  std::span<const std::shared_ptr<clsLine>> children = line.ChildList();
+  std::vector<std::shared_ptr<clsLine>> lines(children.begin(), children.end());
+  std::vector<std::u16string> keys;
+  keys.reserve(lines.size());
+  for (const auto& child : lines) keys.push_back(child ? SortKey(*child) : std::u16string());
+  std::vector<int32_t> order = ExchangeSortOrder(keys);
+  for (size_t k = 0; k < order.size(); ++k) line.Child(static_cast<int32_t>(k), lines[order[k]]);
+}
+
+}  // namespace engine

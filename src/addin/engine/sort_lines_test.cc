@@ -1,0 +1,89 @@
+#include "addin/engine/sort_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "addin/engine/engine_test_util.h"
+
+namespace engine {
+namespace {
+
+using testing::OutlineOf;
+
+TEST(SortLinesTest, TopLevelOrder) {
+  EXPECT_EQ(OutlineOf({u"Option Explicit", u"Private Declare Function GetTickCount Lib \"kernel32\" () As Long",
+                       u"Dim a", u"Sub Zed()", u"End Sub", u"Sub Alpha()", u"x", u"End Sub"},
+                      testing::AllOn()),
+            "Option Explicit <default> #0\n"
+            "Private Declare Function GetTickCount Lib \"kernel32\" () As Long <default> #1\n"
+            "Dim a <dim> #2\n"
+            "Sub Alpha() <start> #5\n"
+            "  x <default> #6\n"
+            "End Sub <end> #7\n"
+            "Sub Zed() <start> #3\n"
+            "End Sub <end> #4\n");
+}
+
+TEST(SortLinesTest, PropertiesOfOneNameStaySideBySide) {
+  EXPECT_EQ(OutlineOf({u"Public Property Let Name(ByVal v As String)", u"End Property", u"Function Name2()",
+                       u"End Function", u"Public Property Get Name() As String", u"End Property"},
+                      testing::AllOn()),
+            "Public Property Get Name() As String <start> #4\n"
+            "End Property <end> #5\n"
+            "Public Property Let Name(ByVal v As String) <start> #0\n"
+            "End Property <end> #1\n"
+            "Function Name2() <start> #2\n"
+            "End Function <end> #3\n");
+}
+
+TEST(SortLinesTest, KeysTable) {
+  struct Case {
+    std::u16string_view sort_by, lcase, key;
+  } cases[] = {
+      {u"", u"option explicit", u"     option explicit"},
+      {u"", u"declare sub sleep lib", u"   declare sleep lib"},
+      {u"", u"declare function f lib", u"   declare f lib"},
+      {u"", u"static s", u"   dim s"},
+      {u"", u"global g as long", u"   dim g as long"},
+      {u"sub a()", u"", u"a()"},
+      {u"function  f()ZZZ", u"", u"f()ZZZ"},
+      {u"property get p()", u"", u"p()"},
+      {u"", u"  x = 1 ", u"   x = 1"},
+      {u"", u"", u"   "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(com::ToUtf8(c.lcase) + "|" + com::ToUtf8(c.sort_by));
+    clsLine line;
+    line.SortBy = c.sort_by;
+    line.LCaseContent = c.lcase;
+    EXPECT_EQ(SortKey(line), c.key);
+  }
+}
+
+// The exchange sort itself, as the reference for the fast permutation.
+std::vector<int32_t> SlowExchangeSort(const std::vector<std::u16string>& keys) {
+  std::vector<int32_t> order(keys.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i);
+  for (size_t i = 0; i < order.size(); ++i) {
+    for (size_t j = i; j < order.size(); ++j) {
+      if (keys[order[i]] > keys[order[j]]) std::swap(order[i], order[j]);
+    }
+  }
+  return order;
+}
+
+TEST(SortLinesTest, FastPermutationEqualsTheExchangeSortWithTies) {
+  std::mt19937 random(12345);
+  for (int trial = 0; trial < 3000; ++trial) {
+    size_t n = random() % 40;
+    size_t distinct = 1 + random() % 6;
+    std::vector<std::u16string> keys;
+    for (size_t i = 0; i < n; ++i) keys.push_back(std::u16string(1, static_cast<char16_t>(u'a' + random() % distinct)));
+    SCOPED_TRACE(trial);
+    ASSERT_EQ(ExchangeSortOrder(keys), SlowExchangeSort(keys));
+  }
+}
+
+}  // namespace
+}  // namespace engine
