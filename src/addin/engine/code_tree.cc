@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "addin/engine/line_tree.h"
+#include "addin/engine/reader.h"
 #include "addin/engine/sort_lines.h"
 
 namespace engine {
@@ -21,6 +22,14 @@ CodeTree BuildCodeTree(clsStack& line_stack, const DisplayOptions& options) {
   BuildLineTree(line_stack, tree.root, *tree.block_stack, options);
   if (options.SortByName && tree.root->ChildCount() > 0) SortLines(*tree.root);
   return tree;
+}
+
+LoadedCode LoadCode(std::u16string_view component_key, std::u16string_view code_text,
+                    const DisplayOptions& options) {
+  auto line_stack = BuildLineStack(code_text, options.ShowConstants);
+  LoadedCode loaded{BuildCodeTree(*line_stack, options), {}};
+  loaded.nodes = CodeLineNodes(component_key, loaded.tree.root->ChildList());
+  return loaded;
 }
 
 std::u16string CodeLineKey(std::u16string_view component_key, std::u16string_view line_id) {

@@ -44,6 +44,16 @@ struct CodeNode {
 std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
                                     std::span<const std::shared_ptr<clsLine>> lines);
 
+// The whole window-free load of one component: its code text read into
+// statements, the line tree built, and the nodes it becomes under the
+// component node `component_key`.
+struct LoadedCode {
+  CodeTree tree;
+  std::vector<CodeNode> nodes;  // point into `tree`
+};
+LoadedCode LoadCode(std::u16string_view component_key, std::u16string_view code_text,
+                    const DisplayOptions& options);
+
 // The key of a code line's node.
 std::u16string CodeLineKey(std::u16string_view component_key, std::u16string_view line_id);
 
