@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/engine/shared_text.h"
 #include "platform/com/object.h"
 
 namespace engine {
@@ -35,8 +36,8 @@ class clsLine : public com::Object, public std::enable_shared_from_this<clsLine>
 
   std::u16string LineID;
   int32_t LineColour = 0;
-  std::u16string LineContent;
-  std::u16string LCaseContent;
+  SharedText LineContent;
+  SharedText LCaseContent;
   std::u16string SortBy;
 
   std::shared_ptr<clsLine> Parent() const { return parent_.lock(); }

@@ -73,7 +73,7 @@ void LineTreeBuilder::Scoped(Statement& s) {
     OpenBeside(s, constColor, options_.ShowTypes);
     return;
   }
-  s.line->LCaseContent.insert(0, u"dim ");
+  s.line->LCaseContent = u"dim " + s.line->LCaseContent.str();
   lines_.Push(s.line);
 }
 

@@ -67,6 +67,18 @@ bool IsBlockIf(std::u16string_view p) {
   return com::Trim(rest).empty();
 }
 
+// Each statement split off a line carries one more "@~" before the line's
+// index, so the ids of n statements on one line take n * n characters. VB's
+// editor holds no more than 1023 characters on a line, so real code never
+// comes near this cap; past it, the rest of the line stays one statement.
+constexpr size_t kMaxStatementsPerLine = 100;
+
+size_t SplitDepth(std::u16string_view id) {
+  size_t depth = 0;
+  while (id.substr(2 * depth, 2) == u"@~") ++depth;
+  return depth;
+}
+
 std::u16string Concat(std::u16string_view a, std::u16string_view b) {
   std::u16string s;
   s.reserve(a.size() + b.size());
@@ -105,7 +117,7 @@ void AddLine(clsLine* parent, const std::shared_ptr<clsLine>& line, int32_t colo
 
 void AddBlockStart(const std::shared_ptr<clsLine>& line, clsLine* parent, int32_t colour, bool show) {
   line->LineColour = colour;
-  if (line->SortBy.empty()) line->SortBy = line->LCaseContent;
+  if (line->SortBy.empty()) line->SortBy = line->LCaseContent.str();
   if (show && parent) parent->Add(line);
 }
 
@@ -131,20 +143,25 @@ void LineTreeBuilder::Run() {
 void LineTreeBuilder::Process(const std::shared_ptr<clsLine>& line) {
   Statement s;
   s.line = line;
-  s.p = Concat(com::Trim(line->LCaseContent), u" ");
-  // Several statements on one line: the rest after the first colon goes
-  // back on the line stack; this line keeps its whole text for display.
-  if (size_t colon = s.p.find(u':'); colon != std::u16string::npos) {
-    s.colon = line->LCaseContent.find(u':');
+  // P is the processed text trimmed, plus a space. Several statements on
+  // one line: the rest after the first colon goes back on the line stack,
+  // P ends before that colon, and this line keeps its whole text for
+  // display. Only the text up to the colon is looked at, so a line of many
+  // statements costs its length, not its length times their number.
+  std::u16string_view lcase = line->LCaseContent;
+  s.colon = lcase.find(u':');
+  if (s.colon == std::u16string_view::npos || SplitDepth(line->LineID) >= kMaxStatementsPerLine - 1) {
+    s.colon = std::u16string_view::npos;
+    s.p = Concat(com::Trim(lcase), u" ");
+  } else {
     auto rest = std::make_shared<clsLine>();
     rest->LineID = Concat(u"@~", line->LineID);
-    rest->LCaseContent = line->LCaseContent.substr(s.colon + 1);
-    rest->LineContent = line->LineContent.substr(std::min(s.colon + 1, line->LineContent.size()));
+    rest->LCaseContent = line->LCaseContent.Suffix(s.colon + 1);
+    rest->LineContent = line->LineContent.Suffix(s.colon + 1);
     rest->LineColour = line->LineColour;
     rest->SortBy = line->SortBy;
     if (rest->LineContent.size() > 1) lines_.Push(rest);
-    s.p.resize(colon);
-    s.p.push_back(u' ');
+    s.p = Concat(com::LTrim(lcase.substr(0, s.colon)), u" ");
   }
   s.word = FirstWord(s.p);
   Dispatch(s);
@@ -270,7 +287,7 @@ void LineTreeBuilder::Dispatch(Statement& s) {
 }
 
 void LineTreeBuilder::Other(Statement& s) {
-  if (!s.line->LineContent.starts_with(u'#')) {
+  if (!s.line->LineContent.view().starts_with(u'#')) {
     Attach(s, defaultColor);
     return;
   }

@@ -171,3 +171,26 @@ TEST(LineTreeTest, ShowCompilerOffStillTracksIfMarkers) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(LineTreeTest, ManyStatementsOnOneLineStopSplittingAtTheCap) {
+  std::u16string line = u"a";
+  for (int i = 1; i < 150; ++i) line += u": a";
+  auto tree = testing::BuildFromText(line, testing::Unsorted());
+  ASSERT_EQ(tree.root->ChildCount(), 100);
+  const auto& last = tree.root->Child(99);
+  EXPECT_EQ(last->LineContent.size(), 51 * 3 - 1u) << "the rest of the line stays one statement";
+  EXPECT_EQ(last->LineID.size(), 99 * 2 + 1u);
+}
+
+TEST(LineTreeTest, LongLineOfStatementsSharesItsText) {
+  std::u16string line;
+  for (int i = 0; i < 200000; ++i) line += u"x = x + 1: ";
+  auto tree = testing::BuildFromText(line, testing::Unsorted());
+  EXPECT_EQ(tree.root->ChildCount(), 100);
+}
+
+}  // namespace
+}  // namespace engine

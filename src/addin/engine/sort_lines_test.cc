@@ -56,7 +56,7 @@ TEST(SortLinesTest, KeysTable) {
     SCOPED_TRACE(com::ToUtf8(c.lcase) + "|" + com::ToUtf8(c.sort_by));
     clsLine line;
     line.SortBy = c.sort_by;
-    line.LCaseContent = c.lcase;
+    line.LCaseContent = std::u16string(c.lcase);
     EXPECT_EQ(SortKey(line), c.key);
   }
 }
