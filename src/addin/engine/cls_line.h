@@ -38,7 +38,7 @@ class clsLine : public com::Object, public std::enable_shared_from_this<clsLine>
   int32_t LineColour = 0;
   SharedText LineContent;
   SharedText LCaseContent;
-  std::u16string SortBy;
+  SharedText SortBy;
 
   std::shared_ptr<clsLine> Parent() const { return parent_.lock(); }
   void Parent(const std::shared_ptr<clsLine>& parent) { parent_ = parent; }

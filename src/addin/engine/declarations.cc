@@ -53,7 +53,7 @@ void LineTreeBuilder::Variable(Statement& s) {
 }
 
 void LineTreeBuilder::Scoped(Statement& s) {
-  std::u16string rest = s.p.substr(s.word.size() + 1);
+  std::u16string rest(s.p.substr(s.word.size() + 1));
   std::u16string_view x = NthWord(rest, 0);
   s.line->LCaseContent = rest + u" ";
   for (std::u16string_view word : kReclassifiedAfterScope) {

@@ -117,7 +117,7 @@ void AddLine(clsLine* parent, const std::shared_ptr<clsLine>& line, int32_t colo
 
 void AddBlockStart(const std::shared_ptr<clsLine>& line, clsLine* parent, int32_t colour, bool show) {
   line->LineColour = colour;
-  if (line->SortBy.empty()) line->SortBy = line->LCaseContent.str();
+  if (line->SortBy.empty()) line->SortBy = line->LCaseContent;
   if (show && parent) parent->Add(line);
 }
 
@@ -152,7 +152,7 @@ void LineTreeBuilder::Process(const std::shared_ptr<clsLine>& line) {
   s.colon = lcase.find(u':');
   if (s.colon == std::u16string_view::npos || SplitDepth(line->LineID) >= kMaxStatementsPerLine - 1) {
     s.colon = std::u16string_view::npos;
-    s.p = Concat(com::Trim(lcase), u" ");
+    p_buffer_.assign(com::Trim(lcase));
   } else {
     auto rest = std::make_shared<clsLine>();
     rest->LineID = Concat(u"@~", line->LineID);
@@ -161,8 +161,10 @@ void LineTreeBuilder::Process(const std::shared_ptr<clsLine>& line) {
     rest->LineColour = line->LineColour;
     rest->SortBy = line->SortBy;
     if (rest->LineContent.size() > 1) lines_.Push(rest);
-    s.p = Concat(com::LTrim(lcase.substr(0, s.colon)), u" ");
+    p_buffer_.assign(com::LTrim(lcase.substr(0, s.colon)));
   }
+  p_buffer_.push_back(u' ');
+  s.p = p_buffer_;
   s.word = FirstWord(s.p);
   Dispatch(s);
 }
@@ -230,7 +232,7 @@ void LineTreeBuilder::Dispatch(Statement& s) {
       if (!TopIs(u"#end if")) {
         Report(s, u"NO START #IF", u"#I");
       } else if (options_.ShowCompiler) {
-        std::u16string former_key = Parent()->SortBy;
+        SharedText former_key = Parent()->SortBy;
         OpenBeside(s, compilerColor);
         s.line->SortBy = Concat(former_key, u"YZZZ");
       }
@@ -322,7 +324,7 @@ void LineTreeBuilder::End(Statement& s) {
 }
 
 void LineTreeBuilder::Next(Statement& s) {
-  std::u16string_view list = com::Trim(std::u16string_view(s.p).substr(s.p.find(u' ') + 1));
+  std::u16string_view list = com::Trim(s.p.substr(s.p.find(u' ') + 1));
   std::u16string top_variable;
   if (list.empty()) {
     std::u16string_view top = blocks_.TopText();

@@ -24,7 +24,7 @@ class LineTreeBuilder {
   // The statement being processed.
   struct Statement {
     std::shared_ptr<clsLine> line;
-    std::u16string p;           // processed text, trimmed, plus one space
+    std::u16string_view p;      // processed text, trimmed, plus one space
     std::u16string_view word;   // FirstWord of p
     size_t colon = std::u16string::npos;  // the separator colon in the line's texts
   };
@@ -62,6 +62,7 @@ class LineTreeBuilder {
   // here rather than read back through Parent(), because a block start
   // that is not shown has no parent but still stands at a level.
   std::vector<std::shared_ptr<clsLine>> levels_;
+  std::u16string p_buffer_;  // holds the current statement's P, reused
 };
 
 // The n-th word (0-based) of a text split at single spaces, as VB's Split

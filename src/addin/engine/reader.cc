@@ -9,20 +9,19 @@
 namespace engine {
 namespace {
 
-constexpr std::u16string_view kLineBreak = u"\r\n";
 
 std::vector<std::u16string_view> SplitPhysicalLines(std::u16string_view text) {
   std::vector<std::u16string_view> lines;
   size_t start = 0;
-  for (;;) {
-    size_t end = text.find(kLineBreak, start);
-    if (end == std::u16string_view::npos) {
-      lines.push_back(text.substr(start));
-      return lines;
+  for (size_t i = 0; i + 1 < text.size(); ++i) {
+    if (text[i] == u'\r' && text[i + 1] == u'\n') {
+      lines.push_back(text.substr(start, i - start));
+      start = i + 2;
+      ++i;
     }
-    lines.push_back(text.substr(start, end - start));
-    start = end + kLineBreak.size();
   }
+  lines.push_back(text.substr(start));
+  return lines;
 }
 
 bool StartsWithRemWord(std::u16string_view text) {
@@ -38,26 +37,35 @@ bool DeclaresConstant(std::u16string_view processed) {
 }  // namespace
 
 std::u16string CleanUpWhitespace(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
-  for (size_t i = 0; i < text.size();) {
+  std::u16string out(text.size(), u'\0');
+  size_t n = 0;
+  const size_t size = text.size();
+  for (size_t i = 0; i < size;) {
     char16_t c = text[i];
     if (c != u' ' && c != u'\t') {
-      out.push_back(c);
+      out[n++] = c;
       ++i;
       continue;
     }
-    size_t end = i;
-    while (end < text.size() && (text[end] == u' ' || text[end] == u'\t')) ++end;
+    size_t end = i + 1;
+    while (end < size && (text[end] == u' ' || text[end] == u'\t')) ++end;
     // A run of blanks becomes one space, or nothing before a line break.
-    if (text.substr(end, kLineBreak.size()) != kLineBreak) out.push_back(u' ');
+    if (!(end + 1 < size && text[end] == u'\r' && text[end + 1] == u'\n')) out[n++] = u' ';
     i = end;
   }
+  out.resize(n);
   return out;
 }
 
 std::u16string ProcessedText(std::u16string_view statement) {
-  std::u16string p = com::LCase(statement);
+  std::u16string p;
+  ProcessText(statement, p);
+  return p;
+}
+
+void ProcessText(std::u16string_view statement, std::u16string& p) {
+  p.resize(statement.size());
+  for (size_t i = 0; i < statement.size(); ++i) p[i] = com::LowerChar(statement[i]);
   if (p.find(u'"') != std::u16string::npos) {
     // Doubled quotes first: escaped quotes and empty literals alike. A
     // replacement never creates a new pair, so one pass is enough.
@@ -83,7 +91,6 @@ std::u16string ProcessedText(std::u16string_view statement) {
   for (size_t i = p.find(u":="); i != std::u16string::npos; i = p.find(u":=", i + 2)) {
     p[i] = p[i + 1] = u' ';
   }
-  return p;
 }
 
 // Lines are visited from the last one back, and a line that continues its
@@ -101,6 +108,17 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
 
   auto stack = std::make_shared<clsStack>();
   stack->SetStackSize(static_cast<int32_t>(std::nearbyint(0.9 * static_cast<double>(n - 1))));
+
+  // Every statement's text and processed text go into one buffer that the
+  // records share, so that reading costs no allocation per statement.
+  struct Placed {
+    std::shared_ptr<clsLine> record;
+    size_t content, content_length, lcase, lcase_length;
+  };
+  std::vector<Placed> placed;
+  auto buffer = std::make_shared<std::u16string>();
+  buffer->reserve(2 * text.size());
+  std::u16string processed;
 
   std::vector<bool> joins_next(n, false);
   std::u16string next_prefix;  // the first characters of the current text of line i + 1
@@ -140,27 +158,36 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
     }
     if (empty) continue;
 
-    std::u16string statement;
+    const size_t start = buffer->size();
     for (size_t j = i;; ++j) {
       std::u16string_view part = com::LTrim(lines[j]);
       if (!joins_next[j]) {
-        statement += part;
+        buffer->append(part);
         break;
       }
       if (part.size() > 1) {  // a line of only "_" leaves nothing once trimmed
-        statement += part.substr(0, part.size() - 1);
-        statement += u' ';
+        buffer->append(part.substr(0, part.size() - 1));
+        buffer->push_back(u' ');
       }
     }
-    statement.resize(com::RTrim(statement).size());
+    buffer->resize(start + com::RTrim(std::u16string_view(*buffer).substr(start)).size());
+    const size_t length = buffer->size() - start;
 
-    std::u16string processed = ProcessedText(statement);
-    if (!show_constants && DeclaresConstant(processed)) continue;
+    ProcessText(std::u16string_view(*buffer).substr(start, length), processed);
+    if (!show_constants && DeclaresConstant(processed)) {
+      buffer->resize(start);
+      continue;
+    }
+    buffer->append(processed);
     auto record = std::make_shared<clsLine>();
     record->LineID = com::DecimalText(static_cast<int64_t>(i));
-    record->LineContent = std::move(statement);
-    record->LCaseContent = std::move(processed);
-    stack->Push(record);
+    placed.push_back({record, start, length, start + length, processed.size()});
+    stack->Push(std::move(record));
+  }
+  std::shared_ptr<const std::u16string> shared = std::move(buffer);
+  for (const Placed& p : placed) {
+    p.record->LineContent = SharedText(shared, p.content, p.content_length);
+    p.record->LCaseContent = SharedText(shared, p.lcase, p.lcase_length);
   }
   return stack;
 }

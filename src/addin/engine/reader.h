@@ -22,6 +22,7 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
 // statement separator. Same character positions as `statement` up to the
 // comment.
 std::u16string ProcessedText(std::u16string_view statement);
+void ProcessText(std::u16string_view statement, std::u16string& processed);  // into a reused buffer
 
 // Step one of reading: tabs become spaces, every run of spaces becomes one,
 // and no line ends with a space.

@@ -16,6 +16,9 @@ class SharedText {
   SharedText(std::u16string text)  // NOLINT: implicit, it stands in for a string
       : storage_(std::make_shared<const std::u16string>(std::move(text))), length_(storage_->size()) {}
   SharedText(const char16_t* text) : SharedText(std::u16string(text)) {}  // NOLINT
+  // A part of a buffer that many texts share.
+  SharedText(std::shared_ptr<const std::u16string> storage, size_t offset, size_t length)
+      : storage_(std::move(storage)), offset_(offset), length_(length) {}
 
   std::u16string_view view() const {
     return storage_ ? std::u16string_view(*storage_).substr(offset_, length_) : std::u16string_view();

@@ -55,7 +55,7 @@ TEST(SortLinesTest, KeysTable) {
   for (const Case& c : cases) {
     SCOPED_TRACE(com::ToUtf8(c.lcase) + "|" + com::ToUtf8(c.sort_by));
     clsLine line;
-    line.SortBy = c.sort_by;
+    line.SortBy = std::u16string(c.sort_by);
     line.LCaseContent = std::u16string(c.lcase);
     EXPECT_EQ(SortKey(line), c.key);
   }

@@ -165,8 +165,7 @@ std::string EncodeFileText(std::u16string_view text, TextEncoding encoding) {
   return ToAnsi(text);
 }
 
-char16_t LowerChar(char16_t c) {
-  if (c < 0x80) return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c + 32) : c;
+char16_t LowerNonAscii(char16_t c) {
   if ((c >= 0xC0 && c <= 0xDE && c != 0xD7) || (c >= 0x391 && c <= 0x3AB && c != 0x3A2) ||
       (c >= 0x410 && c <= 0x42F)) {
     return static_cast<char16_t>(c + 32);
@@ -200,8 +199,8 @@ char16_t UpperChar(char16_t c) {
 }
 
 std::u16string LCase(std::u16string_view text) {
-  std::u16string out(text);
-  for (char16_t& c : out) c = LowerChar(c);
+  std::u16string out(text.size(), u'\0');
+  for (size_t i = 0; i < text.size(); ++i) out[i] = LowerChar(text[i]);
   return out;
 }
 

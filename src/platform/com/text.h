@@ -33,7 +33,11 @@ std::string EncodeFileText(std::u16string_view text, TextEncoding encoding);
 
 // VB's LCase / UCase for the letters of Latin, Greek and Cyrillic; other
 // characters stay as they are. Independent of the process locale.
-char16_t LowerChar(char16_t c);
+char16_t LowerNonAscii(char16_t c);
+inline char16_t LowerChar(char16_t c) {
+  if (c < 0x80) return static_cast<char16_t>(c - u'A') < 26u ? static_cast<char16_t>(c + 32) : c;
+  return LowerNonAscii(c);
+}
 char16_t UpperChar(char16_t c);
 std::u16string LCase(std::u16string_view text);
 std::u16string UCase(std::u16string_view text);
