@@ -17,6 +17,13 @@ if(FERNWICK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Fuzzing instruments every library for coverage; the fuzz targets add the
+# fuzzer's own main.
+if(FERNWICK_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # fw_library(NAME SOURCES a.cc b.cc DEPS other_lib ...)
 function(fw_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
