@@ -40,7 +40,10 @@ class Context {
   WindowTable& windows() { return windows_; }
   ProcedureTable& procedures() { return procedures_; }
   MessageQueue& queue() { return queue_; }
+  // The key state as the thread's messages have reached it (GetKeyState,
+  // TranslateMessage), and as input has arrived (GetAsyncKeyState).
   KeyboardState& keyboard() { return keyboard_; }
+  KeyboardState& async_keyboard() { return async_keyboard_; }
   HookChains& hooks() { return hooks_; }
   Clock& clock() { return clock_; }
   std::vector<Timer>& timers() { return timers_; }
@@ -79,6 +82,7 @@ class Context {
   ProcedureTable procedures_;
   MessageQueue queue_;
   KeyboardState keyboard_;
+  KeyboardState async_keyboard_;
   HookChains hooks_;
   Clock clock_;
   std::vector<Timer> timers_;

@@ -15,11 +15,14 @@ std::u16string TitleOr(std::u16string_view title) {
   return title.empty() ? Current().app_title() : std::u16string(title);
 }
 
-void Type(const KeyStroke& stroke) {
+// With wait, the key is processed while its modifiers are still held, so
+// that hooks asking GetAsyncKeyState see them.
+void Type(const KeyStroke& stroke, bool wait) {
   if (stroke.shift) KeyDown(VK_SHIFT);
   if (stroke.ctrl) KeyDown(VK_CONTROL);
   if (stroke.alt) KeyDown(VK_MENU);
   PressKey(stroke.vk);
+  if (wait) PumpMessages();
   if (stroke.alt) KeyUp(VK_MENU);
   if (stroke.ctrl) KeyUp(VK_CONTROL);
   if (stroke.shift) KeyUp(VK_SHIFT);
@@ -50,7 +53,7 @@ void SendKeys(std::u16string_view keys, bool wait) {
   std::optional<std::vector<KeyStroke>> strokes = ParseSendKeys(keys);
   if (!strokes) throw com::Error(5, u"", u"Invalid procedure call or argument");
   Current().driver().KeysSent(keys);
-  for (const KeyStroke& stroke : *strokes) Type(stroke);
+  for (const KeyStroke& stroke : *strokes) Type(stroke, wait);
   if (wait) PumpMessages();
 }
 

@@ -19,7 +19,7 @@ bool IsExtendedKey(int32_t vk) {
 
 void PostKey(int32_t vk, bool release, bool was_down) {
   Context& ctx = Current();
-  bool alt = ctx.keyboard().IsDown(VK_MENU);
+  bool alt = ctx.async_keyboard().IsDown(VK_MENU);
   bool sys = alt || vk == VK_MENU || vk == VK_F10;
   LONG msg = release ? (sys ? WM_SYSKEYUP : WM_KEYUP) : (sys ? WM_SYSKEYDOWN : WM_KEYDOWN);
   KeyFlags flags;
@@ -55,15 +55,20 @@ void KeyboardState::Set(int32_t vk, bool down) {
   key = down ? (key | 0x80) : (key & 0x7F);
 }
 
+void SetKeyDown(int32_t vk, bool down) {
+  Current().keyboard().Set(vk, down);
+  Current().async_keyboard().Set(vk, down);
+}
+
 void KeyDown(int32_t vk) {
-  KeyboardState& state = Current().keyboard();
+  KeyboardState& state = Current().async_keyboard();
   bool was_down = state.IsDown(vk);
   state.Set(vk, true);
   PostKey(vk, false, was_down);
 }
 
 void KeyUp(int32_t vk) {
-  Current().keyboard().Set(vk, false);
+  Current().async_keyboard().Set(vk, false);
   PostKey(vk, true, true);
 }
 
@@ -72,8 +77,10 @@ void PressKey(int32_t vk) {
   KeyUp(vk);
 }
 
-bool RunKeyboardHooks(WPARAM vk, LPARAM flags) {
-  HookChains& chains = Current().hooks();
+bool TakeKeyMessage(LONG msg, WPARAM vk, LPARAM flags) {
+  Context& ctx = Current();
+  ctx.keyboard().Set(vk, msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN);
+  HookChains& chains = ctx.hooks();
   if (chains.hooks.empty()) return false;
   HookChains::Frame frame;
   for (auto it = chains.hooks.rbegin(); it != chains.hooks.rend(); ++it) frame.order.push_back(it->handle);
@@ -108,7 +115,7 @@ SHORT GetKeyState(int32_t vk) {
 }
 
 SHORT GetAsyncKeyState(int32_t vk) {
-  return Current().keyboard().IsDown(vk) ? static_cast<SHORT>(0x8000) : SHORT{0};
+  return Current().async_keyboard().IsDown(vk) ? static_cast<SHORT>(0x8000) : SHORT{0};
 }
 
 HHOOK SetWindowsHookExA(int32_t idHook, HookProcedure lpfn, HINSTANCE hMod, DWORD dwThreadId) {

@@ -1,10 +1,11 @@
 // Keyboard state, the thread's WH_KEYBOARD hooks, and key input.
 //
-// Input drivers press keys with KeyDown / KeyUp: the key state changes at
-// once and a WM_KEYDOWN / WM_KEYUP (WM_SYS* while Alt is held) is posted
-// to the focus window (else the active window, else the thread). The hooks
-// see each key message when it is taken from the queue, newest hook first,
-// before the message is returned; a hook that returns non-zero swallows it.
+// Input drivers press keys with KeyDown / KeyUp: the asynchronous key state
+// changes at once and a WM_KEYDOWN / WM_KEYUP (WM_SYS* while Alt is held)
+// is posted to the focus window (else the active window, else the thread).
+// When a key message is taken from the queue the thread's key state follows
+// it, and the hooks see it, newest hook first, before it is returned; a
+// hook that returns non-zero swallows it.
 #pragma once
 
 #include <array>
@@ -47,13 +48,15 @@ struct HookChains {
 };
 
 // Presses and releases keys (posting their messages); the driver side.
+// SetKeyDown only changes the state, as for a key held before we looked.
+void SetKeyDown(int32_t vk, bool down);
 void KeyDown(int32_t vk);
 void KeyUp(int32_t vk);
 void PressKey(int32_t vk);  // down, then up
 
-// Runs the thread's keyboard hooks for one key message; true when a hook
-// swallowed it. Used by the message queue.
-bool RunKeyboardHooks(WPARAM vk, LPARAM flags);
+// A key message taken from the queue: updates the thread's key state and
+// runs the keyboard hooks; true when a hook swallowed it.
+bool TakeKeyMessage(LONG msg, WPARAM vk, LPARAM flags);
 
 // The character TranslateMessage makes of a key in the current state, 0 for
 // none (US layout).

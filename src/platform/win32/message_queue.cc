@@ -56,7 +56,7 @@ BOOL PeekMessageA(MSG* lpMsg, HWND hWnd, LONG wMsgFilterMin, LONG wMsgFilterMax,
     // The keyboard hooks see a key as it is taken from the queue; one that
     // a hook swallows never reaches the caller. The hooks may post or take
     // messages themselves, so the search starts again.
-    if (IsKeyMessage(m.message) && RunKeyboardHooks(m.wParam, m.lParam)) {
+    if (IsKeyMessage(m.message) && TakeKeyMessage(m.message, m.wParam, m.lParam)) {
       it = queue.posted.begin();
       continue;
     }
