@@ -28,10 +28,9 @@ ClientTable& Module() { return Current().ModuleState<ClientTable>(); }
 std::string Decimal(HWND h) { return std::to_string(HandleValue(h)); }
 std::string PreviousProcName(HWND h) { return Decimal(h); }
 std::string AttachmentsName(HWND h) { return "C" + Decimal(h); }
-std::string ClientCountName(HWND h, int32_t msg) { return Decimal(h) + "#" + std::to_string(msg) + "C"; }
-std::string SlotName(HWND h, int32_t msg, int32_t i) {
-  return Decimal(h) + "#" + std::to_string(msg) + "#" + std::to_string(i);
-}
+std::string MessagePrefix(HWND h, int32_t msg) { return Decimal(h) + "#" + std::to_string(msg); }
+std::string ClientCountName(HWND h, int32_t msg) { return MessagePrefix(h, msg) + "C"; }
+std::string SlotName(HWND h, int32_t msg, int32_t i) { return MessagePrefix(h, msg) + "#" + std::to_string(i); }
 
 }  // namespace
 
@@ -106,27 +105,30 @@ LRESULT SubclassWindowProc(HWND hWnd, LONG iMsg, WPARAM wParam, LPARAM lParam) {
   const int32_t n = GetPropA(hWnd, ClientCountName(hWnd, iMsg));
   if (n <= 0) return CallWindowProcA(previous, hWnd, iMsg, wParam, lParam);
 
+  ClientTable& module = Module();
+  const std::string slot_prefix = MessagePrefix(hWnd, iMsg) + "#";  // + i names slot i
   bool previous_called = false;
   LRESULT result = 0;
   for (int32_t i = 1; i <= n; ++i) {
     // Slots are read afresh each time: a client may detach (itself or
-    // another) while it runs. The module state is looked up per use, since
-    // a nested dispatch runs in between.
-    const int32_t number = GetPropA(hWnd, SlotName(hWnd, iMsg, i));
-    std::shared_ptr<ISubclass> client = number != 0 ? Module().Lock(number) : nullptr;
+    // another) while it runs.
+    const int32_t number = GetPropA(hWnd, slot_prefix + std::to_string(i));
+    std::shared_ptr<ISubclass> client = number != 0 ? module.Lock(number) : nullptr;
     if (!client) {
       result = CallWindowProcA(previous, hWnd, iMsg, wParam, lParam);
       continue;
     }
-    Module().current_message = iMsg;
+    // A nested dispatch may change the current message while a client
+    // runs, so it is set again before every call.
+    module.current_message = iMsg;
     if (i == 1 && client->MsgResponse() == emrPreprocess && !previous_called) {
       CallWindowProcA(previous, hWnd, iMsg, wParam, lParam);
       previous_called = true;
     }
-    Module().current_message = iMsg;
+    module.current_message = iMsg;
     result = client->WindowProc(hWnd, iMsg, wParam, lParam);
     if (i == n) {
-      Module().current_message = iMsg;
+      module.current_message = iMsg;
       if (client->MsgResponse() == emrPostProcess && !previous_called) {
         result = CallWindowProcA(previous, hWnd, iMsg, wParam, lParam);
         previous_called = true;

@@ -51,6 +51,8 @@ class Context {
   Screen& screen() { return screen_; }
   StructTable& structs() { return structs_; }
 
+  // Input for menu tracking comes from a driver of its own, added with the
+  // native menus; their modal loop pumps this context's queue.
   UserDriver& driver() { return *driver_; }
   void SetDriver(std::shared_ptr<UserDriver> driver);
   // The driver a fresh context starts with; tests script it.
