@@ -1,0 +1,136 @@
+// Everything the system keeps for one process and its user-interface
+// thread: windows, procedures, the message queue, keyboard state and hooks,
+// timers and their clock, the screen, and the driver that stands for the
+// person. Each test builds a fresh Context; a ContextScope makes it current,
+// and the Win32-named free functions act on the current one.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/win32/keyboard.h"
+#include "platform/win32/message_data.h"
+#include "platform/win32/message_queue.h"
+#include "platform/win32/procedures.h"
+#include "platform/win32/screen.h"
+#include "platform/win32/timers.h"
+#include "platform/win32/types.h"
+#include "platform/win32/user_driver.h"
+#include "platform/win32/window_table.h"
+
+namespace win32 {
+
+class Context {
+ public:
+  Context();
+  ~Context();
+  Context(const Context&) = delete;
+  Context& operator=(const Context&) = delete;
+
+  DWORD process_id() const { return process_id_; }
+  DWORD thread_id() const { return thread_id_; }
+
+  // Handle values for every kind come from one counter, so a handle of one
+  // kind never names an object of another, and a stale one names nothing.
+  int32_t NewHandleValue();
+
+  WindowTable& windows() { return windows_; }
+  ProcedureTable& procedures() { return procedures_; }
+  MessageQueue& queue() { return queue_; }
+  // The key state as the thread's messages have reached it (GetKeyState,
+  // TranslateMessage), and as input has arrived (GetAsyncKeyState).
+  KeyboardState& keyboard() { return keyboard_; }
+  KeyboardState& async_keyboard() { return async_keyboard_; }
+  HookChains& hooks() { return hooks_; }
+  Clock& clock() { return clock_; }
+  std::vector<Timer>& timers() { return timers_; }
+  WPARAM NewTimerId() { return next_timer_id_++; }
+  Screen& screen() { return screen_; }
+  StructTable& structs() { return structs_; }
+
+  // Input for menu tracking comes from a driver of its own, added with the
+  // native menus; their modal loop pumps this context's queue.
+  UserDriver& driver() { return *driver_; }
+  void SetDriver(std::shared_ptr<UserDriver> driver);
+  // The driver a fresh context starts with; tests script it.
+  ScriptedDriver& scripted_driver() { return *scripted_; }
+
+  // The title message boxes get when none is given (VB's App.Title).
+  const std::u16string& app_title() const { return app_title_; }
+  void set_app_title(std::u16string title) { app_title_ = std::move(title); }
+
+  HWND focus{};
+  HWND active{};
+  DWORD last_error = 0;
+
+  // State that a module of a higher layer keeps per process (the
+  // subclassing module's current message, the menu library's registered
+  // menus), made on first use and dropped with the context.
+  template <class T>
+  T& ModuleState() {
+    std::shared_ptr<void>& slot = modules_[std::type_index(typeid(T))];
+    if (!slot) slot = std::make_shared<T>();
+    return *static_cast<T*>(slot.get());
+  }
+
+ private:
+  DWORD process_id_ = 0x0F30;
+  DWORD thread_id_ = 0x0F34;
+  int32_t next_handle_ = 0x00010010;
+  WindowTable windows_;
+  ProcedureTable procedures_;
+  MessageQueue queue_;
+  KeyboardState keyboard_;
+  KeyboardState async_keyboard_;
+  HookChains hooks_;
+  Clock clock_;
+  std::vector<Timer> timers_;
+  WPARAM next_timer_id_ = 0x7F01;
+  Screen screen_;
+  StructTable structs_;
+  std::shared_ptr<ScriptedDriver> scripted_;
+  std::shared_ptr<UserDriver> driver_;
+  std::u16string app_title_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> modules_;
+};
+
+// Makes a context current on this thread for the scope's life; scopes nest.
+class ContextScope {
+ public:
+  explicit ContextScope(Context& context);
+  ~ContextScope();
+  ContextScope(const ContextScope&) = delete;
+  ContextScope& operator=(const ContextScope&) = delete;
+
+ private:
+  Context* previous_;
+};
+
+// The current context. Calling a Win32 function with none current is a
+// programming error and throws std::logic_error.
+Context& Current();
+
+// Pins a structure for a message's lParam for the scope's life.
+template <class T>
+class PinnedStruct {
+ public:
+  explicit PinnedStruct(T& data) : token_(Current().structs().Pin(data)) {}
+  ~PinnedStruct() { Current().structs().Unpin(token_); }
+  PinnedStruct(const PinnedStruct&) = delete;
+  PinnedStruct& operator=(const PinnedStruct&) = delete;
+  LPARAM lParam() const { return token_; }
+
+ private:
+  LPARAM token_;
+};
+
+// The structure an lParam names, or null when it names none of that type.
+template <class T>
+T* StructFromLParam(LPARAM lParam) {
+  return Current().structs().Find<T>(lParam);
+}
+
+}  // namespace win32

@@ -1,0 +1,59 @@
+// A fresh context per test and windows whose procedure records messages.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/win32/constants.h"
+#include "platform/win32/context.h"
+#include "platform/win32/window_api.h"
+
+namespace win32 {
+
+struct Received {
+  HWND hwnd;
+  LONG msg;
+  WPARAM wParam;
+  LPARAM lParam;
+  friend bool operator==(const Received&, const Received&) = default;
+};
+
+inline void PrintTo(const Received& r, std::ostream* os) {
+  *os << "{" << HandleValue(r.hwnd) << ", 0x" << std::hex << r.msg << std::dec << ", " << r.wParam << ", "
+      << r.lParam << "}";
+}
+
+class Win32Test : public ::testing::Test {
+ protected:
+  // A window that records every message except creation, answering `answer`.
+  HWND MakeWindow(HWND parent = HWND{}, LONG x = 0, LONG y = 0, LONG w = 100, LONG h = 50,
+                  LRESULT answer = 0) {
+    WindowSpec spec;
+    spec.parent = parent;
+    spec.x = x;
+    spec.y = y;
+    spec.width = w;
+    spec.height = h;
+    spec.proc = [this, answer](HWND hwnd, LONG msg, WPARAM wParam, LPARAM lParam) {
+      if (msg != WM_CREATE) received.push_back({hwnd, msg, wParam, lParam});
+      return answer;
+    };
+    return NewWindow(spec);
+  }
+
+  // The messages received, of one kind.
+  std::vector<Received> Only(LONG msg) const {
+    std::vector<Received> out;
+    for (const Received& r : received)
+      if (r.msg == msg) out.push_back(r);
+    return out;
+  }
+
+  Context context;
+  ContextScope scope{context};
+  std::vector<Received> received;
+};
+
+}  // namespace win32

@@ -1,0 +1,53 @@
+// The Win32 types the add-in's calls use, at the widths of the 32-bit
+// platform it was written for (VB saw every one of them as a Long).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace win32 {
+
+using LONG = int32_t;
+using DWORD = uint32_t;
+using BOOL = int32_t;
+using SHORT = int16_t;
+using WPARAM = int32_t;
+using LPARAM = int32_t;
+using LRESULT = int32_t;
+using HINSTANCE = int32_t;
+
+// Handles are small numbers handed out by the context, never reused, and of
+// distinct types so that one kind cannot be passed where another is expected.
+// A zero handle is "none".
+enum class HWND : int32_t {};
+enum class HHOOK : int32_t {};
+
+constexpr int32_t HandleValue(HWND h) { return static_cast<int32_t>(h); }
+constexpr int32_t HandleValue(HHOOK h) { return static_cast<int32_t>(h); }
+
+struct POINT {
+  LONG x = 0;
+  LONG y = 0;
+  friend bool operator==(const POINT&, const POINT&) = default;
+};
+
+struct RECT {
+  LONG left = 0;
+  LONG top = 0;
+  LONG right = 0;
+  LONG bottom = 0;
+  friend bool operator==(const RECT&, const RECT&) = default;
+};
+
+// A window procedure. WNDPROC is the plain function the add-in's modules
+// define; WindowProcedure also admits lambdas, which tests use as the
+// "original" procedure of a window. Either becomes a 32-bit address with
+// AddressOf, and that address is what GWL_WNDPROC holds.
+using WNDPROC = LRESULT (*)(HWND, LONG, WPARAM, LPARAM);
+using WindowProcedure = std::function<LRESULT(HWND, LONG, WPARAM, LPARAM)>;
+
+// A hook procedure (nCode, wParam, lParam).
+using HOOKPROC = LRESULT (*)(int32_t, WPARAM, LPARAM);
+using HookProcedure = std::function<LRESULT(int32_t, WPARAM, LPARAM)>;
+
+}  // namespace win32
