@@ -40,13 +40,13 @@ TEST_F(GdiTest, PrimitivesPanelMatchesGolden) {
 
   SelectObject(dc, old_font);
   DeleteObject(font);
-  EXPECT_TRUE(MatchesGolden(*SurfaceOf(dc), "primitives"));
+  EXPECT_TRUE(MatchesGolden(*SurfaceOf(dc), "gdi/primitives"));
 }
 
 TEST_F(GdiTest, GoldenMismatchWritesTheActualPicture) {
   Surface s(4, 4, Surface::Format::kColor32);
   s.Fill(s.Bounds(), RGB(1, 2, 3));
-  ::testing::AssertionResult r = MatchesGolden(s, "primitives");
+  ::testing::AssertionResult r = MatchesGolden(s, "gdi/primitives");
   ASSERT_FALSE(r);
   std::string message = r.message();
   EXPECT_NE(message.find("primitives.actual.png"), std::string::npos) << message;

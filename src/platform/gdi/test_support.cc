@@ -47,15 +47,14 @@ std::string Canvas::Picture(const RECT& r, const std::vector<std::pair<COLORREF,
 
 ::testing::AssertionResult MatchesGolden(const Surface& actual, const std::string& name) {
   namespace fs = std::filesystem;
-  fs::path golden = fs::path(FERNWICK_SOURCE_DIR) / "testdata" / "gdi" / (name + ".png");
+  fs::path golden = fs::path(FERNWICK_SOURCE_DIR) / "testdata" / (name + ".png");
   if (const char* update = std::getenv("FERNWICK_UPDATE_GOLDEN"); update && std::string(update) == "1") {
     PngResult r = WritePng(actual, golden.string());
     if (!r.ok) return ::testing::AssertionFailure() << r.error;
     return ::testing::AssertionSuccess();
   }
-  fs::path out_dir = fs::path(FERNWICK_BINARY_DIR) / "test-output";
-  fs::create_directories(out_dir);
-  fs::path actual_path = out_dir / (name + ".actual.png");
+  fs::path actual_path = fs::path(FERNWICK_BINARY_DIR) / "test-output" / (name + ".actual.png");
+  fs::create_directories(actual_path.parent_path());
   auto fail = [&](const std::string& why) {
     PngResult r = WritePng(actual, actual_path.string());
     return ::testing::AssertionFailure() << why << "; actual picture: "

@@ -37,8 +37,9 @@ class GdiTest : public ::testing::Test {
   ContextScope scope_{ctx_};
 };
 
-// Compares a surface with testdata/gdi/<name>.png. On a difference it writes
-// the actual picture to the build folder's test-output/<name>.actual.png and
+// Compares a surface with testdata/<name>.png (name = "folder/picture"). On a
+// difference it writes the actual picture to the build folder's
+// test-output/<name>.actual.png and
 // fails naming it, the number of differing pixels and the first one. With
 // FERNWICK_UPDATE_GOLDEN=1 it writes the golden file instead.
 ::testing::AssertionResult MatchesGolden(const Surface& actual, const std::string& name);
