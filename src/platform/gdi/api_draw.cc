@@ -141,33 +141,64 @@ BOOL BitBlt(HDC dest, int x, int y, int cx, int cy, HDC src, int x1, int y1, uin
   if (auto* brush = ctx.Get<BrushObject>(dst_state.brush.value)) {
     pattern = dst_mono ? (IsLightColor(brush->color) ? 0x00FFFFFFu : 0u) : PixelFromColor(brush->color);
   }
+
+  // Target pixel (tx, ty) reads source pixel (tx + dx, ty + dy); both
+  // surfaces' clips limit the rectangle.
+  RECT target = d->ToSurface(RECT{x, y, x + cx, y + cy});
+  int32_t dx = 0;
+  int32_t dy = 0;
+  if (s) {
+    dx = x1 + s->origin().x - (x + d->origin().x);
+    dy = y1 + s->origin().y - (y + d->origin().y);
+    const RECT& sc = s->clip();
+    target = Intersect(target, RECT{sc.left - dx, sc.top - dy, sc.right - dx, sc.bottom - dy});
+  }
+  if (IsEmpty(target)) return TRUE;
+
   // Mono → colour: 0 bits take the destination's text colour, 1 bits its
   // background colour. Colour → mono: the source's background colour gives 1.
   uint32_t mono_zero = PixelFromColor(dst_state.text_color);
   uint32_t mono_one = PixelFromColor(dst_state.bk_color);
   COLORREF src_bk = s ? s->state().bk_color : 0;
+  Surface* ss = s ? &s->surface() : nullptr;
 
-  RECT target = d->ToSurface(RECT{x, y, x + cx, y + cy});
+  if (!dst_mono && (!ss || !ss->mono())) {
+    // Colour to colour, a row at a time; the common operations inline.
+    for (int32_t ty = target.top; ty < target.bottom; ++ty) {
+      uint32_t* dp = ds.Row(ty) + target.left;
+      const uint32_t* sp = ss ? ss->Row(ty + dy) + target.left + dx : nullptr;
+      int32_t n = target.right - target.left;
+      if (code == 0xCC) {
+        for (int32_t i = 0; i < n; ++i) dp[i] = sp[i] | 0xFF000000u;
+      } else if (code == 0x88) {
+        for (int32_t i = 0; i < n; ++i) dp[i] = (sp[i] & dp[i]) | 0xFF000000u;
+      } else {
+        for (int32_t i = 0; i < n; ++i) dp[i] = Rop3(code, pattern, sp ? sp[i] : 0, dp[i]) | 0xFF000000u;
+      }
+    }
+    return TRUE;
+  }
+  if (!dst_mono && ss && ss->mono()) {
+    for (int32_t ty = target.top; ty < target.bottom; ++ty) {
+      uint32_t* dp = ds.Row(ty) + target.left;
+      const uint8_t* bits = ss->MonoRow(ty + dy) + target.left + dx;
+      int32_t n = target.right - target.left;
+      for (int32_t i = 0; i < n; ++i) {
+        uint32_t sw = bits[i] ? mono_one : mono_zero;
+        dp[i] = (code == 0x88 ? (sw & dp[i]) : Rop3(code, pattern, sw, dp[i])) | 0xFF000000u;
+      }
+    }
+    return TRUE;
+  }
+  // Onto a monochrome surface, a pixel at a time.
   for (int32_t ty = target.top; ty < target.bottom; ++ty) {
     for (int32_t tx = target.left; tx < target.right; ++tx) {
       uint32_t sw = 0;
-      if (needs_source) {
-        // The matching source pixel, in the source's surface coordinates.
-        int32_t lx = x1 + (tx - d->origin().x - x) + s->origin().x;
-        int32_t ly = y1 + (ty - d->origin().y - y) + s->origin().y;
-        const RECT& sc = s->clip();
-        if (lx < sc.left || ly < sc.top || lx >= sc.right || ly >= sc.bottom) continue;
-        Surface& ss = s->surface();
-        if (ss.mono() && !dst_mono) {
-          sw = ss.Word(lx, ly) ? mono_one : mono_zero;
-        } else if (!ss.mono() && dst_mono) {
-          sw = ColorFromPixel(ss.Word(lx, ly)) == src_bk ? 0x00FFFFFFu : 0u;
-        } else {
-          sw = ss.Word(lx, ly);
-        }
+      if (ss) {
+        sw = ss->mono() ? ss->Word(tx + dx, ty + dy)
+                        : (ColorFromPixel(ss->Word(tx + dx, ty + dy)) == src_bk ? 0x00FFFFFFu : 0u);
       }
-      uint32_t result = Rop3(code, pattern, sw, ds.Word(tx, ty));
-      ds.SetWord(tx, ty, dst_mono ? (result & 1u) : (result | 0xFF000000u));
+      ds.SetWord(tx, ty, Rop3(code, pattern, sw, ds.Word(tx, ty)) & 1u);
     }
   }
   return TRUE;
