@@ -13,9 +13,11 @@ namespace gdi {
 namespace {
 
 constexpr uint32_t kMaxSide = 16384;
+constexpr uint64_t kMaxPixels = uint64_t{1} << 26;  // as for bitmaps
 
 bool FinishRead(png_image& image, const std::string& what, Surface* out, std::string* error) {
-  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
+  if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide ||
+      uint64_t{image.width} * image.height > kMaxPixels) {
     png_image_free(&image);
     *error = what + ": the picture's size is not supported";
     return false;

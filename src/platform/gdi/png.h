@@ -22,7 +22,7 @@ PngResult WritePng(HBITMAP bitmap, const std::string& path);
 PngResult WritePng(HDC hdc, const std::string& path);
 
 // Reads a PNG into a surface; false with `error` set when the file is
-// unreadable, corrupt or larger than 16384 × 16384.
+// unreadable, corrupt, wider or higher than 16384 or above 64 M pixels.
 bool ReadPngSurface(const std::string& path, Surface* out, std::string* error);
 bool ReadPngMemory(const std::vector<uint8_t>& bytes, Surface* out, std::string* error);
 // A new bitmap the caller deletes, or 0 with `error` set.
