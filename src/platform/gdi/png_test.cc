@@ -59,6 +59,24 @@ TEST_F(PngTest, MonochromeBitmapsAreWrittenBlackAndWhite) {
   DeleteObject(mono);
 }
 
+TEST_F(PngTest, AlphaOfAPictureBecomesTheImageListMask) {
+  // 4 × 4, pixel x, y = RGB(60x, 60y, 100) with alpha 30 (x + y).
+  std::string path = std::string(FERNWICK_SOURCE_DIR) + "/fuzz/seeds/png/rgba_4x4.png";
+  std::string error;
+  HBITMAP picture = ReadPng(path, &error);
+  ASSERT_TRUE(picture) << error;
+  EXPECT_TRUE(SurfaceOf(picture)->has_alpha());
+  HIMAGELIST il = ImageList_Create(4, 4, ILC_COLOR32, 1, 1);
+  ASSERT_EQ(ImageList_Add(il, picture, HBITMAP()), 0);
+  Canvas c(4, 4, RGB(0, 0, 0));
+  ImageList_Draw(il, 0, c.dc(), 0, 0, ILD_TRANSPARENT);
+  EXPECT_EQ(c.At(0, 0), RGB(0, 0, 0));          // alpha 0
+  EXPECT_EQ(c.At(1, 3), RGB(0, 0, 0));          // alpha 120
+  EXPECT_EQ(c.At(3, 2), RGB(180, 120, 100));    // alpha 150
+  ImageList_Destroy(il);
+  DeleteObject(picture);
+}
+
 TEST_F(PngTest, BadFilesAreRefusedWithTheirName) {
   std::string garbage = Path("garbage.png");
   std::ofstream(garbage) << "not a picture at all";
