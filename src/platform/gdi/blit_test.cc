@@ -147,6 +147,17 @@ TEST_F(GdiTest, SurfaceDcPaintsAtItsOriginWithinItsClip) {
   EXPECT_EQ(surface->GetColor(2, 1), kRed);
   EXPECT_EQ(surface->GetColor(5, 1), kWhite);
   EXPECT_EQ(surface->GetColor(2, 0), kWhite);
+  // Pattern brushes start at the DC's own origin.
+  MonoDc pattern({"#.", ".#"});
+  HBRUSH brush = CreatePatternBrush(pattern.bitmap);
+  SetTextColor(dc, kBlack);
+  SetBkColor(dc, kWhite);
+  RECT all{0, 0, 3, 2};
+  FillRect(dc, &all, brush);
+  EXPECT_EQ(GetPixel(dc, 0, 0), kBlack);
+  EXPECT_EQ(GetPixel(dc, 1, 0), kWhite);
+  EXPECT_EQ(GetPixel(dc, 1, 1), kBlack);
+  DeleteObject(brush);
   DeleteObject(red);
   DeleteDC(dc);
 }

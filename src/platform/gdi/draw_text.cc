@@ -119,12 +119,12 @@ BOOL TextOutA(HDC hdc, int x, int y, const char* text, int count) {
   return TRUE;
 }
 
-BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, POINT* size) {
+BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, SIZE* size) {
   auto p = Painter::For(Context::Require(), hdc);
   if (!p || !size) return FALSE;
   std::u16string decoded = Decode(text, count);
-  size->x = p->TextWidth(decoded);
-  size->y = p->font().face->height();
+  size->cx = p->TextWidth(decoded);
+  size->cy = p->font().face->height();
   return TRUE;
 }
 

@@ -58,7 +58,7 @@ BOOL BitBlt(HDC dest, int x, int y, int cx, int cy, HDC src, int x1, int y1, uin
 // Text, in Windows-1252 bytes; count −1 means up to the terminating NUL.
 int DrawTextA(HDC hdc, const char* text, int count, RECT* rect, UINT format);
 BOOL TextOutA(HDC hdc, int x, int y, const char* text, int count);
-BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, POINT* size);
+BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, SIZE* size);
 
 // Three-dimensional edges in the system colours.
 BOOL DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags);

@@ -38,12 +38,14 @@ void Painter::FillBrush(const RECT& logical, const BrushObject& brush) {
     FillSolid(logical, brush.color);
     return;
   }
-  // Patterns are anchored at the surface's 0, 0 (the brush origin).
+  // Patterns are anchored at the DC's own 0, 0 (the brush origin), which
+  // for a window's DC lies inside the screen.
   const Surface& pat = *brush.pattern;
   RECT r = ToSurface(logical);
+  auto wrap = [](int32_t v, int32_t m) { return ((v % m) + m) % m; };
   for (int32_t y = r.top; y < r.bottom; ++y) {
     for (int32_t x = r.left; x < r.right; ++x) {
-      COLORREF c = pat.GetColor(x % pat.width(), y % pat.height());
+      COLORREF c = pat.GetColor(wrap(x - origin_.x, pat.width()), wrap(y - origin_.y, pat.height()));
       if (pat.mono()) c = c == RGB(0, 0, 0) ? dc_->state.text_color : dc_->state.bk_color;
       surface_->SetColor(x, y, c);
     }

@@ -61,6 +61,22 @@ TEST_F(DrawTextTest, BuiltinFontMeasuresExactly) {
   }
 }
 
+TEST_F(DrawTextTest, TextOutDrawsWhatTheExtentMeasures) {
+  Canvas c(40, 20);
+  SelectObject(c.dc(), Font(kBuiltinFontFace, 13));
+  SIZE size;
+  ASSERT_TRUE(GetTextExtentPoint32A(c.dc(), "H&i", -1, &size));
+  EXPECT_EQ(size.cx, 18);  // no prefix processing here
+  EXPECT_EQ(size.cy, 13);
+  SetBkColor(c.dc(), RGB(0, 0, 255));
+  EXPECT_TRUE(TextOutA(c.dc(), 2, 3, "H&i", 2));
+  EXPECT_EQ(c.At(2, 3), RGB(0, 0, 255));
+  EXPECT_EQ(c.At(13, 15), RGB(0, 0, 255));
+  EXPECT_EQ(c.At(14, 3), kWhite);
+  EXPECT_EQ(c.At(2, 5), kBlack);  // the H's left stem
+  SelectObject(c.dc(), ctx_.stock_font());
+}
+
 TEST_F(DrawTextTest, BoldBuiltinFontIsWider) {
   Canvas c(10, 10);
   SelectObject(c.dc(), Font(kBuiltinFontFace, 13, FW_BOLD));

@@ -32,6 +32,11 @@ struct POINT {
   int32_t y = 0;
 };
 
+struct SIZE {
+  int32_t cx = 0;
+  int32_t cy = 0;
+};
+
 struct RECT {
   int32_t left = 0;
   int32_t top = 0;
