@@ -3,6 +3,10 @@
 
 set(FERNWICK_SOURCE_ROOT ${PROJECT_SOURCE_DIR})
 
+# The add-in's component name (its file name without extension): library
+# classes name it, followed by the class, as the source of their errors.
+set(FERNWICK_COMPONENT_NAME "Quillbeck" CACHE STRING "The add-in's component name")
+
 function(fw_compile_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow
     -Wnon-virtual-dtor -Wcast-align -Wunused -Woverloaded-virtual)
