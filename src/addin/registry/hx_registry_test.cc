@@ -167,7 +167,7 @@ TEST_F(hxRegistryTest, WriteFailuresRaiseWithTheValueInTheText) {
 }
 
 TEST(hxRegistryFileTest, AWriteTheRegistryRefusesRaisesTheWriteError) {
-  std::string dir = testing::TempDir() + "/hx-refused";
+  std::string dir = testing::TempDir() + "hx-refused";
   std::filesystem::remove_all(dir);
   auto fs = std::make_shared<FaultFileSystem>();
   auto registry = std::make_shared<Registry>(std::make_unique<RegistryFile>(dir + "/registry.reg", fs));
