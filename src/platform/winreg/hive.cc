@@ -23,10 +23,13 @@ Key* FindIn(Key* key, const KeyPath& path) {
 }  // namespace
 
 bool NoCaseLess::operator()(const std::u16string& a, const std::u16string& b) const {
+  // Names are nearly always ASCII; the general mapping only for the rest.
+  auto upper = [](char16_t c) -> char16_t {
+    if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 32) : c;
+    return com::UpperChar(c);
+  };
   return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
-                                      [](char16_t x, char16_t y) {
-                                        return com::UpperChar(x) < com::UpperChar(y);
-                                      });
+                                      [&](char16_t x, char16_t y) { return upper(x) < upper(y); });
 }
 
 const RegKey* Hive::Find(HKEY root, const KeyPath& path) const {
