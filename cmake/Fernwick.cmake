@@ -21,6 +21,13 @@ if(FERNWICK_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# Fuzz builds instrument every library, so the fuzz targets get coverage
+# feedback from the code they drive.
+if(FERNWICK_FUZZ)
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
 # fw_library(NAME SOURCES a.cc b.cc DEPS other_lib ...)
 function(fw_library name)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
