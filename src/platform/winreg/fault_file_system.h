@@ -19,6 +19,7 @@ class FaultFileSystem : public FileSystem {
   int fail_rename_at = 0;
 
   FileStamp Stat(const std::string& path) override { return base_->Stat(path); }
+  std::string ResolveLinks(const std::string& path) override { return base_->ResolveLinks(path); }
   Status ReadFile(const std::string& path, std::string& contents, FileStamp& stamp) override {
     ++reads;
     return base_->ReadFile(path, contents, stamp);

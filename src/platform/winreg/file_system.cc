@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 namespace winreg {
@@ -59,6 +60,19 @@ class Posix : public FileSystem {
     struct stat st;
     if (::stat(path.c_str(), &st) != 0) return {};
     return StampOf(st);
+  }
+
+  std::string ResolveLinks(const std::string& path) override {
+    namespace fs = std::filesystem;
+    fs::path file = path;
+    std::error_code error;
+    // Also a link to a file not yet created; a loop of links stays as it is.
+    for (int hops = 0; hops < 40 && fs::is_symlink(file, error); ++hops) {
+      fs::path target = fs::read_symlink(file, error);
+      if (error) return path;
+      file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return fs::is_symlink(file, error) ? path : file.lexically_normal().string();
   }
 
   Status ReadFile(const std::string& path, std::string& contents, FileStamp& stamp) override {

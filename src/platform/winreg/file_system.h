@@ -54,6 +54,8 @@ class FileSystem {
   virtual ~FileSystem() = default;
 
   virtual FileStamp Stat(const std::string& path) = 0;
+  // The file a symbolic link at `path` leads to, else `path` itself.
+  virtual std::string ResolveLinks(const std::string& path) = 0;
   // The whole file and the stamp of what was read; NotFound when missing.
   virtual Status ReadFile(const std::string& path, std::string& contents, FileStamp& stamp) = 0;
   // Creates or truncates the file with mode 0600, writes it and flushes it

@@ -63,10 +63,13 @@ LONG RegistryFile::Fail(LONG code, const Status& status) {
 }
 
 LONG RegistryFile::Update(const std::function<LONG(Hive&)>& change) {
-  Status status = fs_->CreateDirectories(FolderOf(path_));
+  // A registry file that is a link to another file (kept with other
+  // configuration files, say) stays a link: the file it leads to is replaced.
+  const std::string target = fs_->ResolveLinks(path_);
+  Status status = fs_->CreateDirectories(FolderOf(target));
   if (!status.ok()) return Fail(ERROR_WRITE_FAULT, status);
   std::unique_ptr<FileLock> lock;
-  status = fs_->Lock(path_ + ".lock", lock);
+  status = fs_->Lock(target + ".lock", lock);
   if (!status.ok()) return Fail(ERROR_WRITE_FAULT, status);
 
   if (!Refresh()) return ERROR_BADDB;
@@ -74,9 +77,9 @@ LONG RegistryFile::Update(const std::function<LONG(Hive&)>& change) {
   LONG result = change(changed);
   if (result != ERROR_SUCCESS || changed == hive_) return result;
 
-  std::string temp = path_ + ".tmp";
+  std::string temp = target + ".tmp";
   status = fs_->WriteFile(temp, FormatRegFile(changed));
-  if (status.ok()) status = fs_->Rename(temp, path_);
+  if (status.ok()) status = fs_->Rename(temp, target);
   if (!status.ok()) {
     fs_->RemoveFile(temp);
     return Fail(ERROR_WRITE_FAULT, status);

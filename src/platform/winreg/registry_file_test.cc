@@ -133,6 +133,18 @@ TEST_F(RegistryFileTest, SameContentGivesTheSameBytes) {
   EXPECT_EQ(ReadAll(path_), first);
 }
 
+TEST_F(RegistryFileTest, ALinkedFileStaysALink) {
+  std::filesystem::create_directories(dir_ + "/config");
+  std::filesystem::create_directories(dir_ + "/dotfiles");
+  std::filesystem::create_symlink("../dotfiles/registry.reg", path_);
+  auto reg = Open();
+  ASSERT_EQ(SetDword(*reg, "Linked", 1), ERROR_SUCCESS);
+  ASSERT_EQ(SetDword(*reg, "Linked", 2), ERROR_SUCCESS);
+  EXPECT_TRUE(std::filesystem::is_symlink(path_));
+  EXPECT_NE(ReadAll(dir_ + "/dotfiles/registry.reg").find("\"Linked\"=dword:00000002"), std::string::npos);
+  EXPECT_EQ(GetDword(*Open(), "Linked"), 2u);
+}
+
 TEST_F(RegistryFileTest, AnUnchangedFileIsReadOnceAndAChangedOneAgain) {
   auto fs = std::make_shared<FaultFileSystem>();
   auto reg = Open(fs);
