@@ -1,6 +1,5 @@
 #include "addin/registry/registry_errors.h"
 
-#include "addin/registry/hx_registry.h"
 #include "platform/com/error.h"
 #include "platform/com/text.h"
 
