@@ -14,6 +14,7 @@
 #include "platform/comctl/treeview.h"
 #include "platform/gdi/context.h"
 #include "platform/gdi/system_settings.h"
+#include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 #include "platform/win32/window_api.h"
 
