@@ -28,7 +28,7 @@ const std::u16string& Node::Text() const {
 }
 
 void Node::Text(std::u16string text) {
-  Tree().Repaint();
+  Tree();
   text_ = std::move(text);
 }
 
@@ -72,7 +72,7 @@ void Node::Expanded(bool expanded) { Tree().SetExpanded(*this, expanded); }
 
 bool Node::Bold() const { return Tree(), bold_; }
 void Node::Bold(bool bold) {
-  Tree().Repaint();
+  Tree();
   bold_ = bold;
 }
 
@@ -87,19 +87,19 @@ void Node::Selected(bool selected) {
 
 gdi::OLE_COLOR Node::ForeColor() const { return Tree(), fore_color_; }
 void Node::ForeColor(gdi::OLE_COLOR color) {
-  Tree().Repaint();
+  Tree();
   fore_color_ = color;
 }
 
 int16_t Node::Image() const { return Tree(), image_; }
 void Node::Image(int16_t image) {
-  Tree().Repaint();
+  Tree();
   image_ = image;
 }
 
 int16_t Node::SelectedImage() const { return Tree(), selected_image_; }
 void Node::SelectedImage(int16_t image) {
-  Tree().Repaint();
+  Tree();
   selected_image_ = image;
 }
 

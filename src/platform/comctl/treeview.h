@@ -116,11 +116,9 @@ class TreeView : public com::Object {
   friend class Node;
   friend class comctl::Nodes;
   friend class Layout;
-  friend class Painter;
 
   // Called by the collection and the nodes.
   void Changed() { layout_.Invalidate(); }
-  void Repaint() {}
   void Removing(Node& top);
   void Clearing();
   void SetExpanded(Node& node, bool expanded);
