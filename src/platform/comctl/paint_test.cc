@@ -32,6 +32,11 @@ class PaintTest : public TreeTest {
     tree->SelectedItem(module);
   }
 
+  // The hook reads this fixture's members; it goes before they do.
+  void TearDown() override {
+    if (old_proc_) win32::SetWindowLongA(tree->hWnd(), win32::GWL_WNDPROC, old_proc_);
+  }
+
   // Replaces the control window's procedure by one that answers custom
   // draw as `answer` says and records the stages and item numbers.
   void Hook(std::function<win32::LRESULT(NMTVCUSTOMDRAW&)> answer) {
