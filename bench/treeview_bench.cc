@@ -19,8 +19,7 @@
 namespace {
 
 constexpr int kParents = 200;
-constexpr int kNodes = 32000;
-constexpr int kBigChildren = 30000;
+constexpr int kSpread = 1800;  // children of the parents other than the big one
 
 struct Record {
   std::u16string key;
@@ -33,23 +32,21 @@ std::u16string Number(int n) {
   return std::u16string(s.begin(), s.end());
 }
 
-// Parents 0 .. 199, then 30,000 children of parent 0, then the rest spread
-// over the other parents.
-const std::vector<Record>& Records() {
-  static const std::vector<Record> records = [] {
-    std::vector<Record> r;
-    for (int p = 0; p < kParents; ++p) r.push_back({u"Type~F" + Number(p) + u"~P", u"Folder" + Number(p), -1});
-    for (int i = 0; static_cast<int>(r.size()) < kNodes; ++i) {
-      int parent = i < kBigChildren ? 0 : 1 + i % (kParents - 1);
-      r.push_back({u"SComp~P~@" + Number(i), u"Dim x" + Number(i) + u" As Long", parent});
-    }
-    return r;
-  }();
-  return records;
+// Parents 0 .. 199, then the children of parent 0 (all but 2,000 of the
+// nodes: 30,000 of 32,000), then 1,800 spread over the other parents.
+std::vector<Record> Records(int nodes) {
+  std::vector<Record> r;
+  for (int p = 0; p < kParents; ++p) r.push_back({u"Type~F" + Number(p) + u"~P", u"Folder" + Number(p), -1});
+  int big = nodes - kParents - kSpread;
+  for (int i = 0; static_cast<int>(r.size()) < nodes; ++i) {
+    int parent = i < big ? 0 : 1 + i % (kParents - 1);
+    r.push_back({u"SComp~P~@" + Number(i), u"Dim x" + Number(i) + u" As Long", parent});
+  }
+  return r;
 }
 
 void BM_VectorBaseline(benchmark::State& state) {
-  const auto& records = Records();
+  const auto records = Records(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     std::vector<Record> store;
     for (const Record& r : records) store.push_back(r);
@@ -59,12 +56,15 @@ void BM_VectorBaseline(benchmark::State& state) {
     benchmark::DoNotOptimize(found);
     benchmark::DoNotOptimize(store.data());
   }
-  state.SetItemsProcessed(state.iterations() * kNodes);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
 }
-BENCHMARK(BM_VectorBaseline)->Unit(benchmark::kMillisecond);
+// Three sizes show the growth: time per node stays flat when nothing is quadratic.
+BENCHMARK(BM_VectorBaseline)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 void BM_TreeViewNodes(benchmark::State& state) {
-  const auto& records = Records();
+  const auto records = Records(static_cast<int>(state.range(0)));
+  const int nodes_total = static_cast<int>(records.size());
+  const int big_children = nodes_total - kParents - kSpread;
   win32::Context win;
   win32::ContextScope win_scope(win);
   gdi::Context graphics(gdi::SystemSettings::ForTests());
@@ -93,10 +93,10 @@ void BM_TreeViewNodes(benchmark::State& state) {
     benchmark::DoNotOptimize(tree.HitTest(300, 300));
     nodes.Remove(parents[0]);
     benchmark::DoNotOptimize(index_sum);
-    if (nodes.Count() != kNodes - kBigChildren - 1) state.SkipWithError("wrong count after removal");
+    if (nodes.Count() != nodes_total - big_children - 1) state.SkipWithError("wrong count after removal");
   }
-  state.SetItemsProcessed(state.iterations() * kNodes);
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(records.size()));
 }
-BENCHMARK(BM_TreeViewNodes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TreeViewNodes)->Arg(8000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -39,17 +39,16 @@ std::shared_ptr<Node> Nodes::Add(const com::Variant& relative, int16_t relations
   Node* rel = nullptr;
   if (!relative.IsEmpty()) rel = Resolve(relative).get();
   if (rel && (relationship < tvwFirst || relationship > tvwChild)) RaiseInvalidArgument();
-  if (!key.empty() && keys_.contains(key)) RaiseKeyNotUnique();
-
   auto node = std::make_shared<Node>();
-  node->tree_ = &tree;
   node->key_ = key;
+  // One lookup both refuses a key in use and records a new one.
+  if (!key.empty() && !keys_.try_emplace(node->key_, node.get()).second) RaiseKeyNotUnique();
+  node->tree_ = &tree;
   node->text_ = text;
   node->image_ = image;
   node->selected_image_ = selectedImage;
   node->slot_ = order_.Append();
   slots_.push_back(node);
-  if (!key.empty()) keys_.emplace(key, node.get());
   Link(*node, rel, relationship);
   Owner().Changed();
   return node;
@@ -78,7 +77,7 @@ std::shared_ptr<Node> Nodes::Item(const com::Variant& index) const { return Reso
 
 std::shared_ptr<Node> Nodes::Find(std::u16string_view key) const {
   Owner();
-  auto it = keys_.find(std::u16string(key));
+  auto it = keys_.find(key);
   return it == keys_.end() ? nullptr : it->second->shared_from_this();
 }
 
@@ -96,7 +95,7 @@ void Nodes::Rekey(Node& node, const std::u16string& key) {
   if (!key.empty() && keys_.contains(key)) RaiseKeyNotUnique();
   if (!node.key_.empty()) keys_.erase(node.key_);
   node.key_ = key;
-  if (!key.empty()) keys_.emplace(key, &node);
+  if (!key.empty()) keys_.emplace(node.key_, &node);
 }
 
 void Nodes::Link(Node& node, Node* rel, int16_t relationship) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -65,7 +66,9 @@ class Nodes : public com::Object {
   TreeView* tree_;
   OrderIndex order_;
   std::vector<std::shared_ptr<Node>> slots_;  // by slot; null once removed
-  std::unordered_map<std::u16string, Node*> keys_;
+  // The keys are views of the nodes' own Key strings, so each key is
+  // stored once; an entry goes before its node's key changes or the node goes.
+  std::unordered_map<std::u16string_view, Node*> keys_;
   Node* first_root_ = nullptr;
   Node* last_root_ = nullptr;
 };
