@@ -66,6 +66,8 @@ inline constexpr uint32_t CDIS_FOCUS = 0x0010;
 // Messages and flags the control's window handles beyond the Win32 layer's list.
 inline constexpr win32::LONG WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr win32::LONG WM_VSCROLL = 0x0115;
+inline constexpr win32::LONG WM_MOUSEWHEEL = 0x020A;
+inline constexpr int32_t WHEEL_DELTA = 120;
 inline constexpr win32::WPARAM MK_LBUTTON = 0x0001;
 inline constexpr win32::WPARAM MK_RBUTTON = 0x0002;
 inline constexpr win32::WPARAM MK_SHIFT = 0x0004;

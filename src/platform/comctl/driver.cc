@@ -70,3 +70,11 @@ void TreeViewDriver::Scroll(int32_t code, int32_t position) {
 }
 
 }  // namespace comctl
+
+namespace comctl {
+
+void TreeViewDriver::Wheel(int32_t notches) {
+  win32::SendMessageA(tree_.ClientWindow(), WM_MOUSEWHEEL, win32::MAKEWPARAM(0, notches * WHEEL_DELTA), 0);
+}
+
+}  // namespace comctl

@@ -33,6 +33,8 @@ class TreeViewDriver {
   // Files dragged in from the desktop shell and released at `p`.
   int32_t DropFiles(std::vector<std::u16string> paths, win32::POINT p);
   void Scroll(int32_t code, int32_t position = 0);
+  // Turns the mouse wheel; positive notches scroll up.
+  void Wheel(int32_t notches);
 
   // Shift and Ctrl held for the following mouse input.
   void Hold(bool shift, bool ctrl) {

@@ -147,6 +147,12 @@ TEST_F(EventsTest, MouseMoveReportsButtonsAndTwips) {
   EXPECT_EQ(moves, (std::vector<std::pair<int16_t, float>>{{0, 375.0f}, {1, 2250.0f}}));
 }
 
+TEST_F(EventsTest, APressTakesTheKeyboard) {
+  EXPECT_NE(win32::GetFocus(), tree->ClientWindow());
+  driver.RightClick({150, 100});
+  EXPECT_EQ(win32::GetFocus(), tree->ClientWindow());
+}
+
 TEST_F(EventsTest, HiddenControlTakesNoInput) {
   tree->Visible(false);
   driver.Click(driver.At(*p1));

@@ -75,6 +75,10 @@ win32::LRESULT TreeView::ClientProc(win32::LONG msg, win32::WPARAM wParam, win32
     case win32::WM_CHAR:
       OnChar(static_cast<char16_t>(wParam));
       return 0;
+    case WM_MOUSEWHEEL:
+      // Three rows a notch, down for a negative turn.
+      layout_.ScrollTo(layout_.top() - 3 * win32::SignedHiWord(wParam) / WHEEL_DELTA);
+      return 0;
     case WM_VSCROLL:
       OnScroll(win32::LOWORD(wParam), win32::SignedHiWord(wParam));
       return 0;
@@ -85,6 +89,8 @@ win32::LRESULT TreeView::ClientProc(win32::LONG msg, win32::WPARAM wParam, win32
 
 void TreeView::OnButtonDown(int16_t button, int16_t shift, int32_t x, int32_t y) {
   if (IsEditing()) EndLabelEdit(true);
+  // A press gives the control the keyboard, as it does on the real platform.
+  if (win32::GetFocus() != client_) win32::SetFocus(client_);
   press_ = Press{};
   press_.button = button;
   press_.x = x;

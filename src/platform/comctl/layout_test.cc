@@ -117,6 +117,10 @@ TEST_F(LayoutTest, ScrollingMovesRowsAndHitTests) {
   driver.Scroll(SB_PAGEDOWN);
   driver.Scroll(SB_PAGEDOWN);
   EXPECT_EQ(tree->TopRow(), 13 - 6);  // clamped so the last page is full
+  driver.Wheel(2);
+  EXPECT_EQ(tree->TopRow(), 13 - 6 - 6);
+  driver.Wheel(-1);
+  EXPECT_EQ(tree->TopRow(), 4);
   driver.Scroll(SB_THUMBPOSITION, 2);
   EXPECT_EQ(tree->TopRow(), 2);
   std::string text = tree->RowsText();
