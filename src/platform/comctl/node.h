@@ -58,7 +58,8 @@ class Node : public com::Object, public std::enable_shared_from_this<Node> {
   int16_t SelectedImage() const;
   void SelectedImage(int16_t image);
 
-  // Expands the ancestors and scrolls the node into view.
+  // Expands the ancestors, outermost first (raising Expand for each that
+  // was collapsed), and scrolls the node into view at the next layout.
   void EnsureVisible();
 
   // Ours: whether the node is still in a tree.

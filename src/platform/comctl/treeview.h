@@ -40,7 +40,7 @@ class TreeView : public com::Object {
 
   const std::shared_ptr<comctl::Nodes>& Nodes() const { return nodes_; }
   NodeRef SelectedItem() const { return selected_; }
-  // Selecting from code raises no NodeClick; nothing clears the selection.
+  // Selecting from code raises no NodeClick; null clears the selection.
   void SelectedItem(const NodeRef& node);
   // The node whose icon or label is at (x, y), in twips from the
   // control's top left; nothing right of a label, in the indentation or
