@@ -8,7 +8,9 @@
 // raises MouseUp, selects the node with NodeClick, and raises Click. A
 // press on a button toggles the node at once. The second press of a double
 // click raises DblClick and toggles a node that has children; its release
-// raises only MouseUp.
+// raises only MouseUp. A click on the label of the node already selected
+// opens the label for editing once the double-click time has passed
+// without a second click.
 #include <cstdlib>
 
 #include "platform/comctl/constants.h"
@@ -17,12 +19,15 @@
 #include "platform/win32/context.h"
 #include "platform/win32/packing.h"
 #include "platform/win32/screen.h"
+#include "platform/win32/timers.h"
 #include "platform/win32/window_api.h"
 
 namespace comctl {
 namespace {
 
 constexpr int32_t kDragDistance = 4;  // pixels the pointer moves before a drag starts
+constexpr win32::WPARAM kEditTimer = 0x4C45;
+constexpr win32::DWORD kDoubleClickTime = 500;
 
 int16_t ShiftOf(win32::WPARAM flags) {
   int16_t shift = 0;
@@ -75,6 +80,11 @@ win32::LRESULT TreeView::ClientProc(win32::LONG msg, win32::WPARAM wParam, win32
     case win32::WM_CHAR:
       OnChar(static_cast<char16_t>(wParam));
       return 0;
+    case win32::WM_TIMER:
+      if (wParam != kEditTimer) return win32::DefWindowProcA(client_, msg, wParam, lParam);
+      win32::KillTimer(client_, kEditTimer);
+      if (label_edit_ == tvwAutomatic) StartLabelEdit();
+      return 0;
     case WM_MOUSEWHEEL:
       // Three rows a notch, down for a negative turn.
       layout_.ScrollTo(layout_.top() - 3 * win32::SignedHiWord(wParam) / WHEEL_DELTA);
@@ -88,6 +98,7 @@ win32::LRESULT TreeView::ClientProc(win32::LONG msg, win32::WPARAM wParam, win32
 }
 
 void TreeView::OnButtonDown(int16_t button, int16_t shift, int32_t x, int32_t y) {
+  win32::KillTimer(client_, kEditTimer);
   if (IsEditing()) EndLabelEdit(true);
   // A press gives the control the keyboard, as it does on the real platform.
   if (win32::GetFocus() != client_) win32::SetFocus(client_);
@@ -104,6 +115,7 @@ void TreeView::OnButtonDown(int16_t button, int16_t shift, int32_t x, int32_t y)
     SetExpanded(*hit.node, !hit.node->expanded_);
   } else if (hit.part == Layout::Part::kItem) {
     press_.node = Ref(hit.node);
+    press_.was_selected = press_.node == selected_;
   }
 }
 
@@ -150,10 +162,13 @@ void TreeView::OnButtonUp(int16_t button, int16_t shift, int32_t x, int32_t y) {
     NodeClick.Raise(press.node);
   }
   Click.Raise();
+  if (press.was_selected && label_edit_ == tvwAutomatic && press.node == selected_ && press.node->IsLive())
+    win32::SetTimer(client_, kEditTimer, kDoubleClickTime);
 }
 
 void TreeView::OnDoubleClick(int16_t shift, int32_t x, int32_t y) {
   (void)shift;
+  win32::KillTimer(client_, kEditTimer);
   press_ = Press{};
   press_.button = vbLeftButton;
   press_.double_click = true;

@@ -64,7 +64,7 @@ TEST_F(LabelEditTest, BeforeLabelEditRefusesCodeLines) {
 
 TEST_F(LabelEditTest, BackspaceAndClickingElsewhere) {
   driver.Press(VK_F2);
-  driver.Press(win32::VK_RIGHT);  // ignored by the editor... keys other than the editor's go nowhere
+  driver.Press(win32::VK_DOWN);  // while editing, keys move nothing
   driver.Type(u"Ab");
   driver.Press(win32::VK_BACK);
   driver.Type(u"c");
@@ -84,6 +84,26 @@ TEST_F(LabelEditTest, HandlerThatRebuildsTheTree) {
   driver.Press(win32::VK_RETURN);
   EXPECT_FALSE(node->IsLive());
   EXPECT_EQ(tree->RowsText(), "  Renamed\n");
+}
+
+TEST_F(LabelEditTest, SecondClickOnTheSelectedLabelEditsIt) {
+  auto wait = [&](win32::DWORD ms) {
+    win.clock().Advance(ms);
+    win32::PumpMessages();
+  };
+  driver.Click(driver.At(*code));  // selects: no edit
+  wait(600);
+  EXPECT_FALSE(tree->IsEditing());
+  driver.DoubleClick(driver.At(*code));  // a double click is no edit either
+  wait(600);
+  EXPECT_FALSE(tree->IsEditing());
+  driver.Click(driver.At(*node));
+  driver.Click(driver.At(*node));
+  wait(400);
+  EXPECT_FALSE(tree->IsEditing());
+  wait(100);
+  EXPECT_TRUE(tree->IsEditing());
+  EXPECT_EQ(log, (std::vector<std::string>{"BeforeLabelEdit"}));
 }
 
 TEST_F(LabelEditTest, ManualModeIgnoresF2) {

@@ -163,6 +163,7 @@ class TreeView : public com::Object {
     bool on_button = false;
     bool double_click = false;
     bool drag_refused = false;
+    bool was_selected = false;  // a second click on the selected label edits it
   };
   Press press_;
   DataRef drag_data_;  // a drag started from a node is under way
