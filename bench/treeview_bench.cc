@@ -1,9 +1,9 @@
 // The tree-view control with a code tree of 32,000 nodes: adding them with
-// keys under 200 parents (one parent holding 30,000), finding each by key
-// with its Index, expanding and collapsing the big parent with a layout
-// pass each time, and removing it — against the least any store must do:
-// a std::vector of the same records, read back by position and erased by
-// parent.
+// keys under 200 parents (one parent holding 30,000) and scrolling every
+// tenth into view as error lines are, finding each by key with its Index,
+// expanding and collapsing the big parent with a layout pass each time,
+// and removing it — against the least any store must do: a std::vector of
+// the same records, read back by position and erased by parent.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -81,8 +81,9 @@ void BM_TreeViewNodes(benchmark::State& state) {
     for (const Record& r : records) {
       if (r.parent < 0)
         parents.push_back(nodes.Add({}, comctl::tvwNext, r.key, r.text));
-      else
-        nodes.Add(parents[static_cast<size_t>(r.parent)], comctl::tvwChild, r.key, r.text);
+      else if (auto node = nodes.Add(parents[static_cast<size_t>(r.parent)], comctl::tvwChild, r.key, r.text);
+               r.key.back() == u'7')
+        node->EnsureVisible();  // as error lines are, one in ten
     }
     int64_t index_sum = 0;
     for (const Record& r : records) index_sum += nodes.Item(r.key)->Index();

@@ -5,6 +5,7 @@
 // or skip it. The rows are taken before the first notification, with
 // shared references, so a handler that changes the tree cannot pull them
 // away mid-paint.
+#include <algorithm>
 #include <string>
 #include <vector>
 
