@@ -9,7 +9,10 @@ thread_local Context* current_context = nullptr;
 }  // namespace
 
 Context::Context()
-    : scripted_(std::make_shared<ScriptedDriver>()), driver_(scripted_) {}
+    : scripted_(std::make_shared<ScriptedDriver>()),
+      driver_(scripted_),
+      scripted_menus_(std::make_shared<ScriptedMenuDriver>()),
+      menu_driver_(scripted_menus_) {}
 
 Context::~Context() {
   // Module states may hold window procedures or clients; drop them while
@@ -25,6 +28,10 @@ int32_t Context::NewHandleValue() {
 
 void Context::SetDriver(std::shared_ptr<UserDriver> driver) {
   driver_ = driver ? std::move(driver) : scripted_;
+}
+
+void Context::SetMenuDriver(std::shared_ptr<MenuDriver> driver) {
+  menu_driver_ = driver ? std::move(driver) : scripted_menus_;
 }
 
 ContextScope::ContextScope(Context& context) : previous_(current_context) {
