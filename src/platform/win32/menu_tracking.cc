@@ -80,6 +80,7 @@ bool MenuTracker::StillValid() {
 }
 
 int32_t MenuTracker::Run(HMENU menu, POINT at, const RECT* exclude) {
+  if (exclude != nullptr) exclude_ = *exclude;
   if (!Open(menu, 0, at, exclude, nullptr)) {
     End(0);
     return 0;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/win32/menus.h"
@@ -57,6 +58,8 @@ class MenuTracker {
 
   HWND owner() const { return owner_; }
   const std::vector<OpenPopup>& open() const { return open_; }
+  // The rectangle the menu keeps clear of (TrackPopupMenuEx), if any.
+  const std::optional<RECT>& exclude() const { return exclude_; }
 
   // Runs the loop; the chosen identifier, 0 for none.
   int32_t Run(HMENU menu, POINT at, const RECT* exclude);
@@ -84,6 +87,7 @@ class MenuTracker {
   HWND owner_;
   UINT flags_;
   std::vector<OpenPopup> open_;
+  std::optional<RECT> exclude_;
   std::shared_ptr<MenuPainter> painter_;
   bool done_ = false;
   int32_t chosen_ = 0;
