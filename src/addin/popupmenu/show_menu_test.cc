@@ -187,7 +187,8 @@ TEST_F(ShowTest, MnemonicsChooseByPositionAndUnknownCharactersGoToTheOwner) {
   EXPECT_EQ(menu->WindowProc(owner, WM_MENUCHAR, MAKEWPARAM('c', MF_POPUP), menu->hMenu(1)), 0x20002);
   owner_menuchar_answer = MAKELONG(0, MNC_CLOSE);
   EXPECT_EQ(Show("type q"), 0);
-  EXPECT_FALSE(Messages(WM_MENUCHAR).empty());
+  // Once before the object sees it (pre-processing), once passed on.
+  EXPECT_EQ(Messages(WM_MENUCHAR).size(), 2u);
   EXPECT_EQ(clicks, (std::vector<int32_t>{3}));
 }
 

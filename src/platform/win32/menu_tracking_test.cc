@@ -266,6 +266,20 @@ TEST_F(TrackingTest, ExclusionRectangleMovesTheMenuAside) {
   }
 }
 
+// Owner drawing tells keyboard from mouse highlighting by the arrow keys'
+// state while it paints.
+TEST_F(TrackingTest, ArrowKeysAreDownWhileTheirHighlightIsPainted) {
+  HMENU m = MenuOf({{1, 0}, {2, 0}});
+  std::vector<bool> down_during_select;
+  on_message = [&](LONG msg, WPARAM, LPARAM lParam) {
+    if (msg == WM_DRAWITEM && StructFromLParam<DRAWITEMSTRUCT>(lParam)->itemAction == ODA_SELECT)
+      down_during_select.push_back(GetAsyncKeyState(VK_DOWN) != 0);
+  };
+  Track(m, "down, hover entry 1, esc");
+  EXPECT_EQ(down_during_select, (std::vector<bool>{true, false, false}));
+  EXPECT_EQ(GetAsyncKeyState(VK_DOWN), 0);
+}
+
 TEST_F(TrackingTest, RefusesBadHandlesAndNestedTracking) {
   HMENU m = MenuOf({{1, 0}});
   EXPECT_EQ(TrackPopupMenu(m + 999, TPM_RETURNCMD, 0, 0, 0, owner, nullptr), 0);
