@@ -149,7 +149,8 @@ void cPopupMenu::Clear() {
   last_id_ = kFirstCommandID - 1;
   for (HMENU menu : sub_menus_) DestroyMenu(menu);
   sub_menus_.clear();
-  if (!items_.empty()) DestroyMenu(items_.front().hMenu);
+  if (top_menu_ != 0) DestroyMenu(top_menu_);
+  top_menu_ = 0;
   items_.clear();
 }
 

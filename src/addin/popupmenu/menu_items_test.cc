@@ -4,6 +4,7 @@
 #include "addin/popupmenu/popup_test_fixture.h"
 #include "platform/com/error.h"
 #include "platform/com/text.h"
+#include "platform/win32/menu_tracking.h"
 
 namespace popupmenu {
 namespace {
@@ -231,6 +232,32 @@ TEST_F(ItemsTest, SettingTheOwnerClearsAndBadIndexesAreCallerErrors) {
   EXPECT_THROW(menu->Checked(0, true), com::Error);
   EXPECT_THROW(menu->AddItem(u"orphan", u"", 0, 3), com::Error);
   EXPECT_EQ(menu->Count(), 0);
+}
+
+TEST_F(ItemsTest, RemovingEveryItemKeepsTheTopLevelMenuForTheNext) {
+  AddAll({{u"A", 0}, {u"B", 0}});
+  const HMENU top = menu->hMenu(1);
+  menu->RemoveItem(u"1");
+  menu->RemoveItem(u"1");
+  EXPECT_EQ(menu->Count(), 0);
+  menu->AddItem(u"C");
+  EXPECT_EQ(menu->hMenu(1), top);
+  EXPECT_EQ(context.menus().live_count(), 1u);
+  menu->Clear();
+  EXPECT_EQ(context.menus().live_count(), 0u);
+}
+
+TEST_F(ItemsTest, ShowAtIndexPicksTheMenuHoldingTheItem) {
+  AddAll({{u"A", 0}, {u"B", 0}, {u"B1", 2}, {u"B2", 2}});
+  std::vector<OpenPopup> open;
+  context.scripted_menu_driver().Then([&] { open = context.menus().tracker->open(); });
+  context.scripted_menu_driver().Script("down, enter");
+  EXPECT_EQ(menu->ShowPopupMenuAtIndex(0, 0, 0, 0, 0, 0, true, 4), 3);
+  ASSERT_EQ(open.size(), 1u);
+  EXPECT_EQ(open[0].menu, menu->IDForItem(2));
+  context.scripted_menu_driver().Script("esc");
+  EXPECT_EQ(menu->ShowPopupMenuAtIndex(0, 0, 0, 0, 0, 0, true, 5), 0);  // above Count: nothing shown
+  EXPECT_FALSE(context.scripted_menu_driver().idle());
 }
 
 TEST_F(ItemsTest, HeaderStyleReadsBackAsAFlag) {

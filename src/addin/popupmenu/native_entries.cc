@@ -85,10 +85,9 @@ void cPopupMenu::CreateNativeEntry(int32_t index) {
       StoreNativeData(parent);
       item->lParentID = menu;
     }
-  } else if (Count() == 1) {
-    menu = CreatePopupMenu();
   } else {
-    menu = items_.front().hMenu;
+    if (top_menu_ == 0) top_menu_ = CreatePopupMenu();
+    menu = top_menu_;
   }
   if (AppendMenuA(menu, EntryFlags(*item) | MF_OWNERDRAW | MF_BYPOSITION, item->lCommandID, item->lItemData))
     item->hMenu = menu;

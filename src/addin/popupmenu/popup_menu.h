@@ -172,6 +172,8 @@ class cPopupMenu : public com::Object,
   void StoreNativeData(const tMenuItem& item);
 
   // Showing and messages (show_menu.cc).
+  int32_t ShowInClient(win32::HMENU menu, int32_t lLeft, int32_t lTop, int32_t lExcludeLeft, int32_t lExcludeTop,
+                       int32_t lExcludeRight, int32_t lExcludeBottom, bool bTryToKeepLeft);
   int32_t Show(win32::HMENU menu, win32::POINT at, const win32::TPMPARAMS* exclude, bool keep_left);
   bool HandleCommand(int32_t wID);
   void RaiseInitPopupMenu(win32::HMENU menu);
@@ -182,6 +184,9 @@ class cPopupMenu : public com::Object,
 
   win32::Context& context_;
   std::vector<tMenuItem> items_;
+  // Kept as its own handle, so that removing every item one by one loses
+  // no menu: the next first item goes back into it.
+  win32::HMENU top_menu_ = 0;
   std::vector<win32::HMENU> sub_menus_;
   int32_t last_id_ = kFirstCommandID - 1;
   win32::HWND owner_{};

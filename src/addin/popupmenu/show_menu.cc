@@ -29,7 +29,8 @@ POINT ClientTwipsToScreen(HWND owner, int32_t x, int32_t y) {
 
 int32_t cPopupMenu::ShowPopupMenu(int32_t lLeft, int32_t lTop, int32_t lExcludeLeft, int32_t lExcludeTop,
                                   int32_t lExcludeRight, int32_t lExcludeBottom, bool bTryToKeepLeft) {
-  return ShowPopupMenuAtIndex(lLeft, lTop, lExcludeLeft, lExcludeTop, lExcludeRight, lExcludeBottom, bTryToKeepLeft, 1);
+  if (Count() == 0) return 0;
+  return ShowInClient(top_menu_, lLeft, lTop, lExcludeLeft, lExcludeTop, lExcludeRight, lExcludeBottom, bTryToKeepLeft);
 }
 
 int32_t cPopupMenu::ShowPopupMenuAtIndex(int32_t lLeft, int32_t lTop, int32_t lExcludeLeft, int32_t lExcludeTop,
@@ -37,6 +38,11 @@ int32_t cPopupMenu::ShowPopupMenuAtIndex(int32_t lLeft, int32_t lTop, int32_t lE
                                          int32_t lIndex) {
   if (Count() == 0 || lIndex > Count()) return 0;
   const HMENU menu = items_[static_cast<size_t>(std::max(lIndex, 1) - 1)].hMenu;
+  return ShowInClient(menu, lLeft, lTop, lExcludeLeft, lExcludeTop, lExcludeRight, lExcludeBottom, bTryToKeepLeft);
+}
+
+int32_t cPopupMenu::ShowInClient(HMENU menu, int32_t lLeft, int32_t lTop, int32_t lExcludeLeft, int32_t lExcludeTop,
+                                 int32_t lExcludeRight, int32_t lExcludeBottom, bool bTryToKeepLeft) {
   const POINT at = ClientTwipsToScreen(owner_, lLeft, lTop);
   if (lExcludeRight - lExcludeLeft == 0 && lExcludeBottom - lExcludeTop == 0)
     return Show(menu, at, nullptr, bTryToKeepLeft);
