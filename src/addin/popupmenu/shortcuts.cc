@@ -103,7 +103,7 @@ int32_t cPopupMenu::FindMnemonicItem(HMENU hMenu, int32_t iChar) const {
   int32_t position = 0;
   for (const tMenuItem& item : items_) {
     if (item.hMenu != hMenu) continue;
-    if (item.sAccelerator == wanted) return 0x20000 + position;
+    if (item.sAccelerator == wanted) return MenuCharResult(MNC_EXECUTE, position);
     ++position;
   }
   return 0;

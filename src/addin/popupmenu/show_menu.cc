@@ -150,10 +150,12 @@ int32_t cPopupMenu::WindowProc(HWND hWnd, int32_t iMsg, int32_t wParam, int32_t 
     case WM_MENUSELECT:
       OnMenuSelect(wParam, lParam);
       return 0;
-    case WM_MENUCHAR:
-      if ((HIWORD(wParam) & static_cast<int32_t>(MF_SYSMENU)) == 0)
-        if (int32_t answer = FindMnemonicItem(lParam, LOWORD(wParam)); answer != 0) return answer;
+    case WM_MENUCHAR: {
+      const MenuChar mc = UnpackMenuChar(wParam, lParam);
+      if ((mc.flags & MF_SYSMENU) == 0)
+        if (int32_t answer = FindMnemonicItem(mc.menu, mc.ch); answer != 0) return answer;
       return MSubclass::CallPreviousProc(hWnd, iMsg, wParam, lParam);
+    }
     case WM_WININICHANGE:
       OnSettingsChange();
       return 0;
@@ -181,11 +183,12 @@ void cPopupMenu::RaiseInitPopupMenu(HMENU menu) {
 // An entry holding a sub-menu is named by its position, which matches no
 // identifier of the menu: that highlight reads as MenuExit.
 void cPopupMenu::OnMenuSelect(int32_t wParam, int32_t lParam) {
-  const int32_t id = LOWORD(wParam);
+  const MenuSelect select = UnpackMenuSelect(wParam, lParam);
+  const int32_t id = select.item;
   if (id == 0) return;
-  const int32_t n = lParam != 0 ? GetMenuItemCount(lParam) : 0;
+  const int32_t n = select.menu != 0 ? GetMenuItemCount(select.menu) : 0;
   for (int32_t p = 0; p < n; ++p) {
-    if (GetMenuItemID(lParam, p) != id) continue;
+    if (GetMenuItemID(select.menu, p) != id) continue;
     if (int32_t index = ItemForID(id); index > 0) {
       const tMenuItem& item = items_[static_cast<size_t>(index - 1)];
       ItemHighlight.Raise(index, item.bEnabled, item.IsSeparator());

@@ -270,7 +270,7 @@ void MenuTracker::Highlight(size_t level, int32_t position, bool by_mouse) {
   const int32_t item = e->submenu != 0 ? position : e->id;
   UINT flags = (e->flags & 0xFFFFu) | MF_HILITE | (by_mouse ? MF_MOUSESELECT : 0);
   if (e->submenu != 0) flags |= MF_POPUP;
-  SendMessageA(owner_, WM_MENUSELECT, MAKEWPARAM(item, static_cast<int32_t>(flags)), open_[level].menu);
+  SendMessageA(owner_, WM_MENUSELECT, PackMenuSelect(item, flags), open_[level].menu);
 }
 
 void MenuTracker::OpenSubMenu(size_t level, int32_t position, bool highlight_first) {
@@ -405,7 +405,7 @@ void MenuTracker::End(int32_t chosen) {
   done_ = true;
   chosen_ = chosen;
   CloseFrom(0);
-  if (IsWindow(owner_)) SendMessageA(owner_, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+  if (IsWindow(owner_)) SendMessageA(owner_, WM_MENUSELECT, PackMenuSelect(0, 0xFFFF), 0);
 }
 
 BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int32_t x, int32_t y, HWND hWnd, const TPMPARAMS* lptpm) {

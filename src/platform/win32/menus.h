@@ -147,3 +147,33 @@ BOOL TrackPopupMenu(HMENU hMenu, UINT uFlags, int32_t x, int32_t y, int32_t nRes
 BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int32_t x, int32_t y, HWND hWnd, const TPMPARAMS* lptpm);
 
 }  // namespace win32
+
+namespace win32 {
+
+// The menu messages' parameters, packed and unpacked here only.
+struct MenuSelect {
+  int32_t item = 0;   // identifier, or the position of an entry holding a sub-menu
+  UINT flags = 0;     // MF_*; 0xFFFF with menu 0 when the loop ends
+  HMENU menu = 0;
+};
+struct MenuChar {
+  int32_t ch = 0;
+  UINT flags = 0;     // MF_POPUP, or MF_SYSMENU for the window menu
+  HMENU menu = 0;
+};
+
+constexpr MenuSelect UnpackMenuSelect(WPARAM wParam, LPARAM lParam) {
+  return {static_cast<int32_t>(static_cast<uint32_t>(wParam) & 0xFFFFu), static_cast<uint32_t>(wParam) >> 16, lParam};
+}
+constexpr WPARAM PackMenuSelect(int32_t item, UINT flags) {
+  return static_cast<WPARAM>((static_cast<uint32_t>(item) & 0xFFFFu) | ((flags & 0xFFFFu) << 16));
+}
+constexpr MenuChar UnpackMenuChar(WPARAM wParam, LPARAM lParam) {
+  return {static_cast<int32_t>(static_cast<uint32_t>(wParam) & 0xFFFFu), static_cast<uint32_t>(wParam) >> 16, lParam};
+}
+// A WM_MENUCHAR answer: MNC_* in the high word, a position in the low one.
+constexpr LRESULT MenuCharResult(int32_t code, int32_t position) {
+  return static_cast<LRESULT>((static_cast<uint32_t>(code) << 16) | (static_cast<uint32_t>(position) & 0xFFFFu));
+}
+
+}  // namespace win32
