@@ -34,6 +34,8 @@ void cPopupMenu::HighlightCheckedItems(bool value) {
 
 void cPopupMenu::ClearBackgroundPicture() { drawing_->ClearBackgroundPicture(); }
 
+void cPopupMenu::BackgroundPicture(gdi::HBITMAP picture) { drawing_->SetBackgroundPicture(picture); }
+
 void cPopupMenu::ItemData(int32_t lIndex, int32_t value) {
   tMenuItem& item = At(lIndex);
   item.lItemData = value;

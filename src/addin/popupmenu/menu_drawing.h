@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/gdi/gdi.h"
 #include "platform/win32/menus.h"
 #include "platform/win32/types.h"
 
@@ -28,6 +29,8 @@ class MenuDrawing {
   // Paints the item in the rectangle (the DrawItem event may have moved it).
   virtual void Draw(cPopupMenu& menu, int32_t index, const win32::DRAWITEMSTRUCT& dis, const win32::RECT& rect) = 0;
   virtual void CheckedPattern(bool load) = 0;
+  // A private copy of the picture, tiled behind unselected items.
+  virtual void SetBackgroundPicture(gdi::HBITMAP picture) = 0;
   virtual void ClearBackgroundPicture() = 0;
   // The object is being released: measuring context, pattern, metrics and
   // glyph cache go.
@@ -35,8 +38,8 @@ class MenuDrawing {
 };
 
 // Sizes from a fixed-pitch stand-in font (7 pixels a character, "yY" 13
-// pixels high, so items are 22 high) and no painting: what a menu looks
-// like until a drawing with real fonts and pixels is given.
+// pixels high, so items are 22 high) and a plain painting in the system
+// colours: what a menu looks like until the owner drawing is given.
 std::unique_ptr<MenuDrawing> MakePlainDrawing();
 
 }  // namespace popupmenu

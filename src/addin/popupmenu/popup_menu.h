@@ -102,6 +102,8 @@ class cPopupMenu : public com::Object,
   void TickIconIndex(int32_t value) { tick_icon_ = value; }
   int32_t OptionIconIndex() const { return option_icon_; }
   void OptionIconIndex(int32_t value) { option_icon_ = value; }
+  // A picture tiled behind unselected items; the object keeps a copy.
+  void BackgroundPicture(gdi::HBITMAP picture);
   const std::u16string& ItemKey(int32_t lIndex) const { return At(lIndex).sKey; }
   void ItemKey(int32_t lIndex, std::u16string value) { At(lIndex).sKey = std::move(value); }
   int32_t ItemData(int32_t lIndex) const { return At(lIndex).lItemData; }
