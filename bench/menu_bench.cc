@@ -1,12 +1,13 @@
 // Building a 200-item menu with 20 sub-menus and showing it, with every
-// sub-menu opened so that all entries are measured and drawn, against
-// building it alone (the baseline).
+// sub-menu opened so that all entries are measured and painted into the
+// menus' surfaces, against building it alone (the baseline).
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
 #include "addin/popupmenu/popup_menu.h"
+#include "platform/gdi/context.h"
 #include "platform/win32/context.h"
 #include "platform/win32/window_api.h"
 
@@ -44,6 +45,8 @@ std::string OpenEverySubMenu() {
 }
 
 void BM_BuildMenu(benchmark::State& state) {
+  gdi::Context graphics(gdi::SystemSettings::ForTests());
+  gdi::ContextScope graphics_scope(graphics);
   Context context;
   ContextScope scope(context);
   HWND owner = Owner();
@@ -55,6 +58,8 @@ void BM_BuildMenu(benchmark::State& state) {
 BENCHMARK(BM_BuildMenu);
 
 void BM_BuildAndShowMenu(benchmark::State& state) {
+  gdi::Context graphics(gdi::SystemSettings::ForTests());
+  gdi::ContextScope graphics_scope(graphics);
   Context context;
   ContextScope scope(context);
   HWND owner = Owner();

@@ -15,10 +15,6 @@ using namespace win32;
 
 class MenuPictureTest : public PopupMenuTest {
  protected:
-  void SetUp() override {
-    context.SetMenuPainter(std::make_shared<GdiMenuPainter>());
-    PopupMenuTest::SetUp();
-  }
   void TearDown() override { menu.reset(); }  // while the graphics context lives
   // The surface of the innermost open menu, copied at that moment.
   void CaptureSurface() {

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/win32/gdi_menu_painter.h"
+
 namespace win32 {
 
 namespace {
@@ -12,7 +14,8 @@ Context::Context()
     : scripted_(std::make_shared<ScriptedDriver>()),
       driver_(scripted_),
       scripted_menus_(std::make_shared<ScriptedMenuDriver>()),
-      menu_driver_(scripted_menus_) {}
+      menu_driver_(scripted_menus_),
+      menu_painter_(std::make_shared<GdiMenuPainter>()) {}
 
 Context::~Context() {
   // Module states may hold window procedures or clients; drop them while

@@ -56,7 +56,8 @@ class Context {
 
   // The native menus and the loop tracking one. The loop pumps this
   // context's queue and asks the menu driver for input when it is empty;
-  // what it shows is painted through the menu painter, if there is one.
+  // what it shows is painted through the menu painter (by default into
+  // surfaces of the current graphics context, when there is one).
   MenuTable& menus() { return menus_; }
   MenuDriver& menu_driver() { return *menu_driver_; }
   void SetMenuDriver(std::shared_ptr<MenuDriver> driver);

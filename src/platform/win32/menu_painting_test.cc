@@ -15,7 +15,6 @@ namespace {
 
 class MenuPaintingTest : public Win32Test {
  protected:
-  void SetUp() override { context.SetMenuPainter(std::make_shared<GdiMenuPainter>()); }
   gdi::Context gdi_context{gdi::SystemSettings::ForTests()};
   gdi::ContextScope gdi_scope{gdi_context};
 };
