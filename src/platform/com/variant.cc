@@ -8,9 +8,8 @@
 #include "platform/com/text.h"
 
 namespace com {
-namespace {
 
-std::optional<double> ParseNumber(const std::u16string& s) {
+std::optional<double> ParseNumber(std::u16string_view s) {
   std::string narrow = ToUtf8(Trim(s));
   if (narrow.empty()) return std::nullopt;
   double value = 0;
@@ -18,6 +17,8 @@ std::optional<double> ParseNumber(const std::u16string& s) {
   if (ec != std::errc() || end != narrow.data() + narrow.size()) return std::nullopt;
   return value;
 }
+
+namespace {
 
 std::u16string DoubleText(double v) {
   if (v == std::floor(v) && std::fabs(v) < 1e15) return DecimalText(static_cast<int64_t>(v));

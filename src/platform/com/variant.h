@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -16,6 +17,10 @@ namespace com {
 constexpr int16_t kVbTrue = -1;
 constexpr int16_t kVbFalse = 0;
 constexpr int16_t ToVbBool(bool b) { return b ? kVbTrue : kVbFalse; }
+
+// The number a string reads as (VB's IsNumeric and CDbl of a string):
+// decimal text with optional spaces around it; nothing otherwise.
+std::optional<double> ParseNumber(std::u16string_view text);
 
 class Variant {
  public:

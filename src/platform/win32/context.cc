@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "platform/win32/gdi_menu_painter.h"
+
 namespace win32 {
 
 namespace {
@@ -9,7 +11,11 @@ thread_local Context* current_context = nullptr;
 }  // namespace
 
 Context::Context()
-    : scripted_(std::make_shared<ScriptedDriver>()), driver_(scripted_) {}
+    : scripted_(std::make_shared<ScriptedDriver>()),
+      driver_(scripted_),
+      scripted_menus_(std::make_shared<ScriptedMenuDriver>()),
+      menu_driver_(scripted_menus_),
+      menu_painter_(std::make_shared<GdiMenuPainter>()) {}
 
 Context::~Context() {
   // Module states may hold window procedures or clients; drop them while
@@ -25,6 +31,10 @@ int32_t Context::NewHandleValue() {
 
 void Context::SetDriver(std::shared_ptr<UserDriver> driver) {
   driver_ = driver ? std::move(driver) : scripted_;
+}
+
+void Context::SetMenuDriver(std::shared_ptr<MenuDriver> driver) {
+  menu_driver_ = driver ? std::move(driver) : scripted_menus_;
 }
 
 ContextScope::ContextScope(Context& context) : previous_(current_context) {

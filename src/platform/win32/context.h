@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "platform/win32/keyboard.h"
+#include "platform/win32/menu_driver.h"
+#include "platform/win32/menu_table.h"
+#include "platform/win32/menu_tracking.h"
 #include "platform/win32/message_data.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/procedures.h"
@@ -51,8 +54,17 @@ class Context {
   Screen& screen() { return screen_; }
   StructTable& structs() { return structs_; }
 
-  // Input for menu tracking comes from a driver of its own, added with the
-  // native menus; their modal loop pumps this context's queue.
+  // The native menus and the loop tracking one. The loop pumps this
+  // context's queue and asks the menu driver for input when it is empty;
+  // what it shows is painted through the menu painter (by default into
+  // surfaces of the current graphics context, when there is one).
+  MenuTable& menus() { return menus_; }
+  MenuDriver& menu_driver() { return *menu_driver_; }
+  void SetMenuDriver(std::shared_ptr<MenuDriver> driver);
+  ScriptedMenuDriver& scripted_menu_driver() { return *scripted_menus_; }
+  const std::shared_ptr<MenuPainter>& menu_painter() const { return menu_painter_; }
+  void SetMenuPainter(std::shared_ptr<MenuPainter> painter) { menu_painter_ = std::move(painter); }
+
   UserDriver& driver() { return *driver_; }
   void SetDriver(std::shared_ptr<UserDriver> driver);
   // The driver a fresh context starts with; tests script it.
@@ -93,6 +105,10 @@ class Context {
   StructTable structs_;
   std::shared_ptr<ScriptedDriver> scripted_;
   std::shared_ptr<UserDriver> driver_;
+  MenuTable menus_;
+  std::shared_ptr<ScriptedMenuDriver> scripted_menus_;
+  std::shared_ptr<MenuDriver> menu_driver_;
+  std::shared_ptr<MenuPainter> menu_painter_;
   std::u16string app_title_;
   std::unordered_map<std::type_index, std::shared_ptr<void>> modules_;
 };

@@ -1,0 +1,91 @@
+#include "addin/popupmenu/popup_menu.h"
+
+#include <cmath>
+
+#include "addin/popupmenu/menu_drawing.h"
+#include "addin/popupmenu/shortcuts.h"
+#include "platform/com/error.h"
+#include "platform/win32/context.h"
+
+namespace popupmenu {
+
+std::shared_ptr<cPopupMenu> cPopupMenu::Create(std::unique_ptr<MenuDrawing> drawing) {
+  return std::make_shared<cPopupMenu>(Token{}, std::move(drawing));
+}
+
+cPopupMenu::cPopupMenu(Token, std::unique_ptr<MenuDrawing> drawing)
+    : context_(win32::Current()), drawing_(drawing ? std::move(drawing) : MakePlainDrawing()) {
+  RegisterMenuForKeys(this);
+}
+
+cPopupMenu::~cPopupMenu() {
+  // Released from wherever the last reference goes, so act on the context
+  // the object lives in.
+  win32::ContextScope scope(context_);
+  UnregisterMenuForKeys(this);
+  DestroySubClass();
+  Clear();
+  ClearBackgroundPicture();
+  drawing_->Release();
+}
+
+tMenuItem& cPopupMenu::At(int32_t lIndex) {
+  if (lIndex < 1 || lIndex > Count())
+    throw com::Error(9, u"" FERNWICK_COMPONENT_NAME ".cPopupMenu", u"Subscript out of range");
+  return items_[static_cast<size_t>(lIndex - 1)];
+}
+
+const tMenuItem& cPopupMenu::At(int32_t lIndex) const { return const_cast<cPopupMenu*>(this)->At(lIndex); }
+
+// A value that reads as a number is an index; anything else is compared
+// with the keys, the lowest index first.
+int32_t cPopupMenu::FindKey(const com::Variant& vKey) const {
+  std::optional<double> number;
+  if (vKey.IsNumeric()) number = vKey.AsDouble();
+  else if (vKey.IsString()) number = com::ParseNumber(vKey.String());
+  if (number) {
+    const double index = std::nearbyint(*number);  // CLng rounds halves to even
+    return index >= 1 && index <= Count() ? static_cast<int32_t>(index) : -1;
+  }
+  const std::u16string key = vKey.ToText();
+  for (int32_t i = 1; i <= Count(); ++i)
+    if (items_[static_cast<size_t>(i - 1)].sKey == key) return i;
+  return -1;
+}
+
+int32_t cPopupMenu::IndexForKey(const com::Variant& sKey) const {
+  int32_t index = FindKey(sKey);
+  return index < 0 ? 0 : index;
+}
+
+int32_t cPopupMenu::IDForItem(int32_t lIndex) const {
+  return lIndex >= 1 && lIndex <= Count() ? items_[static_cast<size_t>(lIndex - 1)].lID : 0;
+}
+
+int32_t cPopupMenu::ItemForID(int32_t wID) const {
+  for (int32_t i = 1; i <= Count(); ++i)
+    if (items_[static_cast<size_t>(i - 1)].lID == wID) return i;
+  return 0;
+}
+
+bool cPopupMenu::UsedAsID(int32_t value) const {
+  for (const tMenuItem& item : items_)
+    if (item.lID == value || item.lCommandID == value) return true;
+  return false;
+}
+
+// Called with the new item already counted.
+int32_t cPopupMenu::NewCommandID() const {
+  int32_t candidate = last_id_ >= Count() ? last_id_ + 1 : Count();
+  while (UsedAsID(candidate)) ++candidate;
+  return candidate;
+}
+
+int32_t cPopupMenu::HighestPlainID() const {
+  int32_t highest = 0;
+  for (const tMenuItem& item : items_)
+    if (!item.HasSubMenu()) highest = std::max(highest, item.lID);
+  return highest;
+}
+
+}  // namespace popupmenu

@@ -1,0 +1,102 @@
+#include "platform/win32/gdi_menu_painter.h"
+
+#include <algorithm>
+#include <string>
+
+#include "platform/win32/menu_table.h"
+
+namespace win32 {
+
+namespace {
+
+constexpr int32_t kTextIndent = 20;  // the check-mark column
+
+gdi::RECT ToGdi(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+}  // namespace
+
+GdiMenuPainter::~GdiMenuPainter() {
+  if (gdi::Context::Current() == nullptr) return;
+  for (auto& [value, s] : surfaces_) {
+    gdi::SelectObject(s.dc, s.replaced);
+    gdi::DeleteObject(s.bitmap);
+    gdi::DeleteDC(s.dc);
+  }
+}
+
+int32_t GdiMenuPainter::OpenSurface(HMENU, const RECT& screen_rect) {
+  if (gdi::Context::Current() == nullptr) return 0;
+  const int32_t w = screen_rect.right - screen_rect.left, h = screen_rect.bottom - screen_rect.top;
+  if (w < 1 || h < 1) return 0;
+  gdi::HDC display = gdi::CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  Surface s;
+  s.dc = gdi::CreateCompatibleDC(display);
+  s.bitmap = gdi::CreateCompatibleBitmap(display, w, h);
+  gdi::DeleteDC(display);
+  if (!s.dc || !s.bitmap) {
+    if (s.bitmap) gdi::DeleteObject(s.bitmap);
+    if (s.dc) gdi::DeleteDC(s.dc);
+    return 0;
+  }
+  s.replaced = gdi::SelectObject(s.dc, s.bitmap);
+  surfaces_[HdcValue(s.dc)] = s;
+  return HdcValue(s.dc);
+}
+
+void GdiMenuPainter::CloseSurface(HMENU, int32_t hdc) {
+  auto it = surfaces_.find(hdc);
+  if (it == surfaces_.end()) return;
+  gdi::SelectObject(it->second.dc, it->second.replaced);
+  gdi::DeleteObject(it->second.bitmap);
+  gdi::DeleteDC(it->second.dc);
+  surfaces_.erase(it);
+}
+
+void GdiMenuPainter::PaintFrame(int32_t hdc, const RECT& client) {
+  gdi::HDC dc = HdcFromValue(hdc);
+  gdi::RECT r = ToGdi(client);
+  gdi::FillRect(dc, &r, gdi::GetSysColorBrush(gdi::COLOR_MENU));
+  gdi::DrawEdge(dc, &r, gdi::EDGE_RAISED, gdi::BF_RECT);
+}
+
+void GdiMenuPainter::PaintEntry(int32_t hdc, const MenuEntry& entry, const RECT& item, UINT state) {
+  gdi::HDC dc = HdcFromValue(hdc);
+  gdi::RECT r = ToGdi(item);
+  if ((entry.flags & MF_SEPARATOR) != 0) {
+    gdi::RECT line{r.left, (r.top + r.bottom) / 2 - 1, r.right, (r.top + r.bottom) / 2 + 1};
+    gdi::DrawEdge(dc, &line, gdi::EDGE_ETCHED, gdi::BF_TOP);
+    return;
+  }
+  const bool selected = (state & ODS_SELECTED) != 0;
+  const bool grayed = (state & (ODS_GRAYED | ODS_DISABLED)) != 0;
+  gdi::FillRect(dc, &r, gdi::GetSysColorBrush(selected ? gdi::COLOR_HIGHLIGHT : gdi::COLOR_MENU));
+  gdi::SetBkMode(dc, gdi::TRANSPARENT);
+  gdi::SetTextColor(dc, gdi::GetSysColor(grayed ? gdi::COLOR_GRAYTEXT
+                                                : selected ? gdi::COLOR_HIGHLIGHTTEXT : gdi::COLOR_MENUTEXT));
+  if ((state & ODS_CHECKED) != 0) {
+    gdi::RECT mark{r.left + 2, r.top + 2, r.left + kTextIndent - 2, r.bottom - 2};
+    gdi::DrawFrameControl(dc, &mark, gdi::DFC_MENU, gdi::DFCS_MENUCHECK);
+  }
+  gdi::RECT text{r.left + kTextIndent, r.top, r.right, r.bottom};
+  gdi::DrawTextA(dc, entry.text.c_str(), -1, &text, gdi::DT_SINGLELINE | gdi::DT_VCENTER);
+}
+
+void GdiMenuPainter::MeasureEntry(const MenuEntry& entry, UINT* width, UINT* height) {
+  if ((entry.flags & MF_SEPARATOR) != 0) {
+    *width = 8;
+    *height = 8;
+    return;
+  }
+  gdi::SIZE size{};
+  if (gdi::Context::Current() != nullptr) {
+    gdi::HDC dc = gdi::CreateCompatibleDC(gdi::HDC{});
+    gdi::RECT r{};
+    gdi::DrawTextA(dc, entry.text.c_str(), -1, &r, gdi::DT_SINGLELINE | gdi::DT_CALCRECT);
+    size = {r.right - r.left, r.bottom - r.top};
+    gdi::DeleteDC(dc);
+  }
+  *width = static_cast<UINT>(size.cx + 2 * kTextIndent);
+  *height = static_cast<UINT>(std::max<int32_t>(size.cy + 6, 18));
+}
+
+}  // namespace win32
