@@ -59,8 +59,10 @@ bool IsPlainValue(std::u16string_view value, const TextLines& lines) {
 }
 
 // Replaces the key's line in the section or adds one; returns its index.
+// An existing line keeps its key as written.
 size_t PlaceSectionLine(TextLines& lines, std::u16string_view section, std::u16string_view key,
-                        const std::u16string& line) {
+                        const std::u16string& value) {
+  const std::u16string line = std::u16string(key) + u"=" + value;
   // A new key goes after the section's last key line, so blank lines or
   // comments that end the section stay after it.
   std::optional<size_t> section_line;
@@ -79,7 +81,7 @@ size_t PlaceSectionLine(TextLines& lines, std::u16string_view section, std::u16s
     std::u16string_view k, v;
     if (!SplitKeyValue(text, &k, &v)) continue;
     if (com::EqualsNoCase(k, key)) {
-      lines.Set(i, line);
+      lines.Set(i, text.substr(0, text.find(u'=') + 1) + value);
       return i;
     }
     insert_at = i + 1;
@@ -220,8 +222,7 @@ void WriteSectionValue(TextLines& lines, std::u16string_view section, std::u16st
     throw com::Error(5, u"VBIDE", u"'" + std::u16string(key) + u"' cannot name a key of a project file.");
   }
   auto format = [&](bool ascii_only) {
-    std::u16string line(key);
-    line += u'=';
+    std::u16string line;
     auto can_hold = [&lines, ascii_only](std::u16string_view t) {
       if (ascii_only) {
         for (char16_t c : t) {
@@ -233,10 +234,10 @@ void WriteSectionValue(TextLines& lines, std::u16string_view section, std::u16st
     line += !ascii_only && IsPlainValue(value, lines) ? std::u16string(value) : QuoteValue(value, can_hold);
     return line;
   };
-  size_t index = PlaceSectionLine(lines, section, key, format(false));
+  PlaceSectionLine(lines, section, key, format(false));
   // Windows-1252 bytes that happen to form UTF-8 would be read back as
   // UTF-8; such a value is written with character codes instead.
-  if (!lines.ReadsBackAlike()) lines.Set(index, format(true));
+  if (!lines.ReadsBackAlike()) PlaceSectionLine(lines, section, key, format(true));
 }
 
 GroupInfo ReadGroupInfo(const TextLines& lines) {
