@@ -6,6 +6,8 @@
 
 namespace bench {
 
+void StartCountingMemory();
+void StopCountingMemory();
 void ResetPeakMemory();
 size_t PeakMemory();  // bytes held at most since the last reset, above the level then
 

@@ -89,6 +89,7 @@ void Baseline(benchmark::State& state, const std::u16string& text) {
 void Engine(benchmark::State& state, const std::u16string& text) {
   engine::DisplayOptions options;
   size_t peak = 0;
+  bench::StartCountingMemory();
   for (auto _ : state) {
     bench::ResetPeakMemory();
     auto stack = engine::BuildLineStack(text, options.ShowConstants);
@@ -97,6 +98,7 @@ void Engine(benchmark::State& state, const std::u16string& text) {
     benchmark::DoNotOptimize(tree.root.get());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size() * sizeof(char16_t)));
+  bench::StopCountingMemory();
   state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
 }
 

@@ -48,7 +48,8 @@ function(fw_test name)
   target_link_libraries(${name} PRIVATE ${A_DEPS} GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     FERNWICK_SOURCE_DIR="${FERNWICK_SOURCE_ROOT}"
-    FERNWICK_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    FERNWICK_BINARY_DIR="${PROJECT_BINARY_DIR}"
+    FERNWICK_COMPONENT_NAME="${FERNWICK_COMPONENT_NAME}")
   fw_compile_options(${name})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 120
     PROPERTIES ENVIRONMENT "FERNWICK_REGISTRY=${PROJECT_BINARY_DIR}/test-registry.reg")

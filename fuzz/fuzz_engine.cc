@@ -28,6 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (source.code_text[i] == u'\r' && source.code_text[i + 1] == u'\n') ++physical_lines;
   }
   auto problems = engine::CheckTreeInvariants(*code.tree.root, code.nodes, physical_lines);
+  if (bits == 0x7F) {
+    for (auto& id : engine::CheckEveryStatementShown(source.code_text, code.nodes)) {
+      problems.push_back("statement not in the tree: " + id);
+    }
+  }
   if (!problems.empty()) {
     for (const auto& p : problems) std::fprintf(stderr, "%s\n", p.c_str());
     std::abort();

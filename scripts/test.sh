@@ -22,13 +22,21 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 echo "== fuzzing (${fuzz_seconds}s per target)" >&2
 scripts/build.sh build-fuzz -DFERNWICK_FUZZ=ON -DFERNWICK_TESTS=OFF -DFERNWICK_BENCH=OFF \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The engine target's first byte picks the display options (0x7F: all on);
+# its seeds are the example project and the golden inputs.
+engine_seeds=$(mktemp -d)
+for f in examples/*.bas examples/*.cls examples/*.frm testdata/trees/*.bas testdata/trees/*.cls testdata/trees/*.frm; do
+  { printf '\x7f'; cat "$f"; } >"$engine_seeds/$(basename "$f")"
+done
+
 for target in build-fuzz/fuzz/fuzz_*; do
   [ -x "$target" ] || continue
   name=$(basename "$target")
   corpus=$(mktemp -d)
   seeds=fuzz/seeds/${name#fuzz_}
-  echo "-- $name" >&2
+  [ "$name" = fuzz_engine ] && seeds=$engine_seeds
   [ -d "$seeds" ] || seeds=""
+  echo "-- $name" >&2
   log=$(mktemp)
   if ! "$target" -max_total_time="$fuzz_seconds" -timeout=10 -rss_limit_mb=2048 \
       -print_final_stats=1 "$corpus" $seeds >"$log" 2>&1; then
@@ -38,3 +46,4 @@ for target in build-fuzz/fuzz/fuzz_*; do
   tail -n 3 "$log" >&2
   rm -rf "$corpus" "$log"
 done
+rm -rf "$engine_seeds"

@@ -39,16 +39,27 @@ struct Outcome {
   std::string out, err;
 };
 
+// Each run reads its display options from a registry file of its own, so no
+// stored setting of the person running the tests can change the results.
+struct FreshSettings {
+  TempDir dir;
+  std::string file = (dir.path() / "registry.reg").string();
+};
+
 Outcome Check(std::vector<std::string> paths, std::optional<std::string> options = {}, unsigned workers = 0) {
   std::ostringstream out, err;
+  FreshSettings settings;
   CommandContext ctx{out, err};
+  ctx.registry_file = settings.file;
   int status = RunCheck({options, std::move(paths)}, ctx, workers);
   return {status, out.str(), err.str()};
 }
 
 Outcome Tree(TreeArgs args) {
   std::ostringstream out, err;
+  FreshSettings settings;
   CommandContext ctx{out, err};
+  ctx.registry_file = settings.file;
   int status = RunTree(args, ctx, false);
   return {status, out.str(), err.str()};
 }

@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 #include <iosfwd>
+#include <string>
 
 namespace app {
 
@@ -11,6 +12,8 @@ struct CommandContext {
   std::ostream& out;
   std::ostream& err;
   int exit_code = 0;  // set by the command that ran
+  std::string registry_file{};   // --registry FILE; empty for the default registry file
+  bool registry_warned = false;  // a registry file that cannot be used was reported already
 };
 
 // Adds the sub-command to `cli`; its callback stores the exit code in `ctx`.

@@ -7,5 +7,6 @@ namespace app {
 
 void RegisterTreeCommand(CLI::App& cli, CommandContext& ctx);
 void RegisterCheckCommand(CLI::App& cli, CommandContext& ctx);
+void RegisterOptionsCommand(CLI::App& cli, CommandContext& ctx);
 
 }  // namespace app

@@ -1,7 +1,53 @@
 #include "app/default_options.h"
 
+#include <ostream>
+
+#include "addin/settings/m_settings.h"
+#include "platform/com/text.h"
+
 namespace app {
 
-engine::DisplayOptions DefaultDisplayOptions(CommandContext&) { return {}; }
+void AddRegistryOption(CLI::App& cli, CommandContext& ctx) {
+  cli.add_option("--registry", ctx.registry_file,
+                 "The registry file holding the settings (default: $FERNWICK_REGISTRY, else "
+                 "$XDG_CONFIG_HOME/fernwick/registry.reg)");
+}
+
+std::shared_ptr<winreg::Registry> OpenSettingsRegistry(const CommandContext& ctx) {
+  std::string path = ctx.registry_file.empty() ? winreg::DefaultRegistryPath() : ctx.registry_file;
+  return std::make_shared<winreg::Registry>(std::make_unique<winreg::RegistryFile>(path));
+}
+
+std::string RegistryFailureText(const com::Error& error, const winreg::Registry& registry) {
+  std::string problem = registry.Problem();
+  return problem.empty() ? com::ToUtf8(error.description()) : problem;
+}
+
+engine::DisplayOptions DefaultDisplayOptions(CommandContext& ctx) {
+  std::shared_ptr<winreg::Registry> registry = OpenSettingsRegistry(ctx);
+  settings::mSettings settings(registry);
+  engine::DisplayOptions options;
+  std::string failure;
+  auto read = [&](bool& option, bool (settings::mSettings::*get)()) {
+    try {
+      option = (settings.*get)();
+    } catch (const com::Error& e) {
+      if (failure.empty()) failure = RegistryFailureText(e, *registry);
+    }
+  };
+  read(options.ShowConstants, &settings::mSettings::GetShowConstants);
+  read(options.ShowVariables, &settings::mSettings::GetShowVariables);
+  read(options.ShowTypes, &settings::mSettings::GetShowTypes);
+  read(options.ShowEnums, &settings::mSettings::GetShowEnums);
+  read(options.ShowCompiler, &settings::mSettings::GetShowCompiler);
+  read(options.ShowSectionEnd, &settings::mSettings::GetShowSectionEnd);
+  read(options.SortByName, &settings::mSettings::GetSortByName);
+  if (!failure.empty() && !ctx.registry_warned) {
+    ctx.err << "fernwick: warning: cannot use the settings: " << failure
+            << "; going on with the default display options\n";
+    ctx.registry_warned = true;
+  }
+  return options;
+}
 
 }  // namespace app

@@ -78,6 +78,9 @@ TEST_P(GoldenTreeTest, MatchesDump) {
     EXPECT_EQ(engine::CheckTreeInvariants(*code.tree.root, code.nodes,
                                           static_cast<int32_t>(file.source.file_lines.size())),
               std::vector<std::string>());
+    if (std::string(suffix) == ".tsv") {
+      EXPECT_EQ(engine::CheckEveryStatementShown(file.source.code_text, code.nodes), std::vector<std::string>());
+    }
     std::string actual = engine::FormatTsv(code.nodes);
     fs::path golden = kGoldenDir / (GetParam() + suffix);
     if (const char* update = std::getenv("FERNWICK_UPDATE_GOLDEN"); update && std::string(update) == "1") {

@@ -2,6 +2,7 @@
 
 #include "app/command.h"
 #include "app/commands.h"
+#include "app/default_options.h"
 
 namespace {
 
@@ -9,6 +10,7 @@ namespace {
 constexpr app::CommandRegistrar kCommands[] = {
     app::RegisterTreeCommand,
     app::RegisterCheckCommand,
+    app::RegisterOptionsCommand,
 };
 
 }  // namespace
@@ -17,6 +19,9 @@ int main(int argc, char** argv) {
   CLI::App cli{"Fernwick: logic-flow trees and block checks of VB6 source", "fernwick"};
   cli.require_subcommand(1);
   app::CommandContext ctx{std::cout, std::cerr};
+  // --registry may be given before or after the sub-command.
+  app::AddRegistryOption(cli, ctx);
+  cli.fallthrough();
   for (app::CommandRegistrar add : kCommands) add(cli, ctx);
   try {
     cli.parse(argc, argv);

@@ -7,12 +7,7 @@ namespace {
 
 using testing::OutlineOf;
 using testing::Unsorted;
-
-DisplayOptions Without(bool DisplayOptions::*option) {
-  DisplayOptions options = Unsorted();
-  options.*option = false;
-  return options;
-}
+using testing::Without;
 
 TEST(DeclarationsTest, Table) {
   struct Case {

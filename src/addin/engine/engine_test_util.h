@@ -53,6 +53,13 @@ inline DisplayOptions Unsorted() {
   return options;
 }
 
+// Every option on but SortByName and the one named.
+inline DisplayOptions Without(bool DisplayOptions::*option) {
+  DisplayOptions options = Unsorted();
+  options.*option = false;
+  return options;
+}
+
 inline CodeTree BuildFromText(std::u16string_view text, const DisplayOptions& options) {
   auto stack = BuildLineStack(text, options.ShowConstants);
   return BuildCodeTree(*stack, options);

@@ -2,6 +2,7 @@
 
 #include <unordered_set>
 
+#include "addin/engine/reader.h"
 #include "platform/com/text.h"
 
 namespace engine {
@@ -23,6 +24,29 @@ std::vector<std::string> CheckTreeInvariants(const clsLine& root, const std::vec
     if (node.line->Parent().get() != expected_parent) report("wrong Parent", node.key);
   }
   return problems;
+}
+
+std::vector<std::string> CheckEveryStatementShown(std::u16string_view code_text,
+                                                  const std::vector<CodeNode>& nodes) {
+  std::unordered_set<std::u16string> shown;
+  for (const CodeNode& node : nodes) {
+    std::u16string_view id = node.line->LineID;
+    shown.insert(std::u16string(id));
+    // An error line's id is a rule's prefix (letters, "#" or underscores)
+    // before the id of the statement it reports.
+    size_t start = 0;
+    while (start < id.size() && (id[start] == u'_' || id[start] == u'#' || (id[start] >= u'A' && id[start] <= u'Z'))) {
+      ++start;
+    }
+    shown.insert(std::u16string(id.substr(start)));
+  }
+  std::vector<std::string> missing;
+  auto stack = BuildLineStack(code_text, true);
+  while (stack->Count() > 0) {
+    auto line = std::static_pointer_cast<clsLine>(stack->Pop().ObjectRef());
+    if (!shown.contains(line->LineID) && missing.size() < 20) missing.push_back(com::ToUtf8(line->LineID));
+  }
+  return missing;
 }
 
 }  // namespace engine

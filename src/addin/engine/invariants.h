@@ -14,4 +14,10 @@ namespace engine {
 std::vector<std::string> CheckTreeInvariants(const clsLine& root, const std::vector<CodeNode>& nodes,
                                              int32_t physical_lines);
 
+// With every display option on, no statement may vanish: each statement
+// the reader makes from `code_text` is in the tree, or an error line
+// reports it (its id with a rule's prefix). Returns the ids missing.
+std::vector<std::string> CheckEveryStatementShown(std::u16string_view code_text,
+                                                  const std::vector<CodeNode>& nodes);
+
 }  // namespace engine

@@ -41,6 +41,9 @@ TEST(InvariantsTest, HoldForEveryOptionCombination) {
       auto nodes = CodeLineNodes(u"M~P~", tree.root->ChildList());
       EXPECT_EQ(CheckTreeInvariants(*tree.root, nodes, static_cast<int32_t>(kSnippets[s].size())),
                 std::vector<std::string>());
+      if (bits == 127) {
+        EXPECT_EQ(CheckEveryStatementShown(text, nodes), std::vector<std::string>());
+      }
     }
   }
 }

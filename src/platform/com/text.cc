@@ -131,6 +131,26 @@ std::string ToAnsi(std::u16string_view text) {
   return out;
 }
 
+std::u16string FromUtf16Le(std::string_view bytes) {
+  std::u16string out;
+  out.reserve(bytes.size() / 2);
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    out.push_back(static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                        static_cast<unsigned char>(bytes[i + 1]) << 8));
+  }
+  return out;
+}
+
+std::string ToUtf16Le(std::u16string_view text) {
+  std::string out;
+  out.reserve(text.size() * 2);
+  for (char16_t c : text) {
+    out.push_back(static_cast<char>(c & 0xFF));
+    out.push_back(static_cast<char>(c >> 8));
+  }
+  return out;
+}
+
 bool IsValidUtf8(std::string_view bytes, bool* has_multibyte) {
   bool multi = false;
   for (size_t i = 0; i < bytes.size();) {

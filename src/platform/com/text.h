@@ -14,6 +14,11 @@ std::string ToUtf8(std::u16string_view text);
 std::u16string FromAnsi(std::string_view bytes);  // Windows-1252
 std::string ToAnsi(std::u16string_view text);     // unmappable characters become '?'
 
+// UTF-16 little-endian bytes, as Windows keeps registry strings and writes
+// its export files. An odd final byte is dropped.
+std::u16string FromUtf16Le(std::string_view bytes);
+std::string ToUtf16Le(std::u16string_view text);
+
 // Whether the bytes are well-formed UTF-8 (no overlongs, no surrogates);
 // `has_multibyte` tells whether any sequence is longer than one byte.
 bool IsValidUtf8(std::string_view bytes, bool* has_multibyte = nullptr);

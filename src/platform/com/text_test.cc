@@ -58,5 +58,13 @@ TEST(TextTest, TrimRemovesOnlySpaces) {
   EXPECT_EQ(Trim(u"   "), u"");
 }
 
+TEST(TextTest, Utf16LittleEndianRoundTrip) {
+  std::u16string text = u"A\u00e9\u20ac\U0001F600";
+  std::string bytes = ToUtf16Le(text);
+  EXPECT_EQ(bytes.substr(0, 4), std::string("A\0\xe9\0", 4));
+  EXPECT_EQ(FromUtf16Le(bytes), text);
+  EXPECT_EQ(FromUtf16Le(std::string("A\0B", 3)), u"A");  // odd byte dropped
+}
+
 }  // namespace
 }  // namespace com

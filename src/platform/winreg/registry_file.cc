@@ -1,0 +1,109 @@
+#include "platform/winreg/registry_file.h"
+
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "platform/winreg/reg_file.h"
+
+namespace winreg {
+namespace {
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+}  // namespace
+
+RegistryFile::RegistryFile(std::string path, std::shared_ptr<FileSystem> fs)
+    : path_(std::move(path)), fs_(std::move(fs)) {}
+
+bool RegistryFile::Refresh() {
+  FileStamp now = fs_->Stat(path_);
+  if (loaded_ && now == stamp_) return !broken_;
+
+  std::string bytes;
+  FileStamp read_stamp;
+  Status status = fs_->ReadFile(path_, bytes, read_stamp);
+  loaded_ = true;
+  hive_ = Hive();
+  if (status.not_found()) {
+    stamp_ = FileStamp();
+    broken_ = false;
+    problem_.clear();
+    return true;
+  }
+  if (!status.ok()) {
+    stamp_ = now;
+    broken_ = true;
+    problem_ = status.message();
+    return false;
+  }
+  stamp_ = read_stamp;
+  Hive parsed;
+  if (std::optional<RegFileError> error = ParseRegFile(bytes, parsed)) {
+    broken_ = true;
+    problem_ = path_ + ":" + std::to_string(error->line) + ": " + error->message;
+    return false;
+  }
+  hive_ = std::move(parsed);
+  broken_ = false;
+  problem_.clear();
+  return true;
+}
+
+const Hive* RegistryFile::Load() { return Refresh() ? &hive_ : nullptr; }
+
+LONG RegistryFile::Fail(LONG code, const Status& status) {
+  problem_ = status.message();
+  return code;
+}
+
+LONG RegistryFile::Update(const std::function<LONG(Hive&)>& change) {
+  // A registry file that is a link to another file (kept with other
+  // configuration files, say) stays a link: the file it leads to is replaced.
+  const std::string target = fs_->ResolveLinks(path_);
+  Status status = fs_->CreateDirectories(FolderOf(target));
+  if (!status.ok()) return Fail(ERROR_WRITE_FAULT, status);
+  std::unique_ptr<FileLock> lock;
+  status = fs_->Lock(target + ".lock", lock);
+  if (!status.ok()) return Fail(ERROR_WRITE_FAULT, status);
+
+  if (!Refresh()) return ERROR_BADDB;
+  Hive changed = hive_;
+  LONG result = change(changed);
+  if (result != ERROR_SUCCESS || changed == hive_) return result;
+
+  std::string temp = target + ".tmp";
+  status = fs_->WriteFile(temp, FormatRegFile(changed));
+  if (status.ok()) status = fs_->Rename(temp, target);
+  if (!status.ok()) {
+    fs_->RemoveFile(temp);
+    return Fail(ERROR_WRITE_FAULT, status);
+  }
+  hive_ = std::move(changed);
+  stamp_ = fs_->Stat(path_);
+  problem_.clear();
+  return ERROR_SUCCESS;
+}
+
+std::string DefaultRegistryPath() {
+  if (const char* path = std::getenv("FERNWICK_REGISTRY"); path && *path) return path;
+  std::string base;
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/') {
+    base = xdg;
+  } else {
+    const char* home = std::getenv("HOME");
+    if (!home || !*home) {
+      const passwd* pw = ::getpwuid(::getuid());
+      home = pw ? pw->pw_dir : "/tmp";
+    }
+    base = std::string(home) + "/.config";
+  }
+  return base + "/fernwick/registry.reg";
+}
+
+}  // namespace winreg
