@@ -27,7 +27,7 @@ class RegistryStore {
                                                   const std::u16string& name) = 0;
   virtual std::optional<uint32_t> GetDword(RegistryRoot root, const std::u16string& key,
                                            const std::u16string& name) = 0;
-  // The names of the key's sub-keys in the order they were created; none
+  // The names of the key's sub-keys, in the store's own order; none
   // when the key is absent.
   virtual std::vector<std::u16string> SubKeys(RegistryRoot root, const std::u16string& key) = 0;
   virtual bool KeyExists(RegistryRoot root, const std::u16string& key) = 0;
