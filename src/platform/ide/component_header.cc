@@ -162,18 +162,19 @@ AttributeBlock FindAttributeBlock(const TextLines& lines) {
     while (i < lines.size() && FirstWordIs(lines.Text(i), u"Object")) ++i;
     if (i < lines.size() && FirstWordIs(lines.Text(i), u"Begin")) {
       int depth = 0;
-      for (; i < lines.size(); ++i) {
+      bool closed = false;
+      for (; i < lines.size() && !closed; ++i) {
         std::u16string text = lines.Text(i);
         if (FirstWordIs(text, u"Begin") || FirstWordIs(text, u"BeginProperty")) {
           ++depth;
         } else if ((FirstWordIs(text, u"End") || FirstWordIs(text, u"EndProperty")) && --depth == 0) {
-          ++i;
-          break;
+          closed = true;
         }
       }
+      if (!closed) return AttributeBlock{i, i, false};
     }
   }
-  AttributeBlock block{i, i};
+  AttributeBlock block{i, i, true};
   while (block.end < lines.size() && FirstWordIs(lines.Text(block.end), u"Attribute", true)) ++block.end;
   return block;
 }
@@ -219,6 +220,7 @@ void WriteExtProperty(TextLines& lines, std::u16string_view key, std::u16string_
     return u"Attribute VB_Ext_KEY = " + QuoteValue(key, can_hold) + u" ," + QuoteValue(value, can_hold);
   };
   AttributeBlock block = FindAttributeBlock(lines);
+  if (!block.closed) throw com::Error(5, u"VBIDE", u"The file's header never ends; it keeps no extended properties.");
   size_t index = block.end;
   for (size_t i = block.begin; i < block.end; ++i) {
     std::u16string k, v;

@@ -29,12 +29,13 @@ HeaderInfo ReadComponentHeader(const std::filesystem::path& path);
 struct AttributeBlock {
   size_t begin = 0;
   size_t end = 0;
+  bool closed = true;  // false when the designer block never ends: there is no attribute block
 };
 AttributeBlock FindAttributeBlock(const TextLines& lines);
 
 std::optional<std::u16string> ReadExtProperty(const TextLines& lines, std::u16string_view key);
 // Replaces or adds "Attribute VB_Ext_KEY = "key" ,"value"". com::Error 5
-// for an empty key.
+// for an empty key or a file whose header never ends.
 void WriteExtProperty(TextLines& lines, std::u16string_view key, std::u16string_view value);
 
 // Gives the file its new VB name: the VB_Name attribute (added when

@@ -71,6 +71,9 @@ std::u16string QuoteValue(std::u16string_view value, const CanHold& can_hold) {
   };
   for (char16_t c : value) {
     if (NeedsCode(c, can_hold)) {
+      // The expression always starts with a string, so that a reader sees
+      // the quote first.
+      if (out.empty()) out = u"\"\"";
       if (in_string) out += u'"';
       in_string = false;
       if (!out.empty()) out += u" & ";

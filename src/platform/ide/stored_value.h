@@ -16,7 +16,7 @@ namespace ide {
 using CanHold = std::function<bool(std::u16string_view)>;
 
 // A VB string expression for `value`: a quoted string with doubled quotes,
-// joined with Chr()/ChrW() terms where needed.
+// joined with Chr()/ChrW() terms where needed. It always begins with '"'.
 std::u16string QuoteValue(std::u16string_view value, const CanHold& can_hold);
 
 // Reads a string expression written by QuoteValue (or a single quoted

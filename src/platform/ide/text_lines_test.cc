@@ -69,9 +69,11 @@ TEST(StoredValueTest, RoundTripsAnyCharacters) {
     EXPECT_EQ(*back, value);
     EXPECT_EQ(rest, u" trailing");
     for (char16_t c : written) EXPECT_GE(c, 0x20);
+    EXPECT_EQ(written[0], u'"');
   }
   EXPECT_EQ(QuoteValue(u"a\"b", ansi), u"\"a\"\"b\"");
   EXPECT_EQ(QuoteValue(u"a\r\n", ansi), u"\"a\" & Chr(13) & Chr(10)");
+  EXPECT_EQ(QuoteValue(u"\t\u4e2d", ansi), u"\"\" & Chr(9) & ChrW(20013)");
   EXPECT_FALSE(ParseQuotedValue(u"\"unclosed").has_value());
   EXPECT_FALSE(ParseQuotedValue(u"Chr(300)").has_value());
 }
