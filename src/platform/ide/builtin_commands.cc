@@ -60,7 +60,13 @@ std::shared_ptr<CommandBarsImpl> BuildCommandBars(const std::shared_ptr<Ide>& id
   auto menu_bar = bars->AddBar(u"Menu Bar")->controls();
 
   auto file = menu_bar->AddBuiltIn(u"&File", vbide::msoControlPopup)->popup();
-  Fill(*file, {u"&New Project", u"&Open Project...", u"A&dd Project...", u"&Remove Project"});
+  Fill(*file, {u"&New Project", u"&Open Project...", u"A&dd Project..."});
+  auto remove = file->AddBuiltIn(u"&Remove Project");
+  remove->action = [commands] {
+    auto host = commands.weak.lock();
+    if (auto p = commands.Active(); host && p) host->RemoveProject(p);
+  };
+  remove->enabled_rule = [commands] { return commands.Active() != nullptr; };
   auto save = file->AddBuiltIn(u"Sa&ve Project");
   save->action = [commands] {
     if (auto p = commands.Active()) p->Save();

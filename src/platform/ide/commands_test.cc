@@ -183,3 +183,57 @@ TEST_F(IdeTest, CommandBarClickCanCancelTheDefault) {
 
 }  // namespace
 }  // namespace ide
+
+namespace ide {
+namespace {
+
+using namespace ide::testing;
+
+TEST_F(IdeTest, ReloadDropsUnsavedChangesAndRaisesItemReloaded) {
+  auto project = OpenInventory();
+  auto module = project->VBComponents()->Item(u"modMain");
+  module->WriteProperty(u"FW-TypeName", u"Tools");
+  dir_.Write("modMain.bas", "Attribute VB_Name = \"modMain\"\nSub Changed()\nEnd Sub\n");
+  std::vector<std::u16string> reloaded;
+  project->events()->ItemReloaded.Connect([&](std::shared_ptr<vbide::VBComponent> c) {
+    reloaded.push_back(c->CodeModule()->Lines(1, 1));
+  });
+  std::static_pointer_cast<Component>(module)->Reload();
+  EXPECT_EQ(reloaded, std::vector<std::u16string>{u"Sub Changed()"});
+  EXPECT_FALSE(module->IsDirty());
+  EXPECT_THROW(module->ReadProperty(u"FW-TypeName"), com::Error);
+}
+
+TEST_F(IdeTest, RemoveProjectCommand) {
+  auto project = OpenInventory();
+  std::vector<std::u16string> removed;
+  ide_->project_events()->ItemRemoved.Connect([&](auto p) { removed.push_back(p->Name()); });
+  MenuItem(*ide_, u"File", u"Remove Project")->Execute();
+  EXPECT_EQ(removed, std::vector<std::u16string>{u"Inventory"});
+  EXPECT_EQ(ide_->VBProjects()->Count(), 0);
+  EXPECT_EQ(ide_->ActiveVBProject(), nullptr);
+  EXPECT_FALSE(MenuItem(*ide_, u"File", u"Remove Project")->Enabled());
+}
+
+TEST_F(IdeTest, FailedSaveReportsTheFileAndKeepsTheChange) {
+  auto project = OpenInventory();
+  auto module = project->VBComponents()->Item(u"modMain");
+  module->WriteProperty(u"FW-TypeName", u"Tools");
+  // The file's place is taken by a folder, so the rename cannot replace it.
+  std::filesystem::remove(dir_.path() / "modMain.bas");
+  dir_.Write("modMain.bas/inside.txt", "x");
+  try {
+    project->Save();
+    FAIL();
+  } catch (const com::Error& e) {
+    EXPECT_EQ(e.number(), 75);
+    EXPECT_NE(Utf8(e.description()).find("modMain.bas: cannot be written"), std::string::npos);
+  }
+  EXPECT_TRUE(module->IsDirty());
+  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+  }
+}
+
+}  // namespace
+}  // namespace ide

@@ -141,6 +141,19 @@ void Component::WriteProperty(const std::u16string& key, const std::u16string& v
   Changed();
 }
 
+void Component::Reload() {
+  auto project = LiveProject();
+  if (HasCode()) {
+    HeaderInfo header = ReadComponentHeader(file_);
+    if (!header.ok) throw com::Error(53, u"VBIDE", com::FromUtf8(file_.string() + ": " + header.error));
+    if (!header.vb_name.empty()) name_ = header.vb_name;
+  }
+  lines_.reset();
+  source_.reset();
+  dirty_ = false;
+  project->events()->ItemReloaded.Raise(shared_from_this());
+}
+
 void Component::Save() {
   if (!dirty_ || !lines_) return;
   WriteFileAtomic(file_, lines_->Bytes());

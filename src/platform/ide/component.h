@@ -55,6 +55,10 @@ class Component final : public vbide::VBComponent, public std::enable_shared_fro
   const ComponentSource& Source();
   // Writes the file when it changed; com::Error when it cannot.
   void Save();
+  // Reads the file again from disk, dropping unsaved changes, and raises
+  // ItemReloaded. The name follows the file's; com::Error when it cannot
+  // be read (nothing changes then).
+  void Reload();
   // Called when the project lets the component go.
   void Detach() { project_.reset(); }
 

@@ -139,6 +139,16 @@ void Ide::OpenGroup(const fs::path& vbg) {
   }
 }
 
+void Ide::RemoveProject(const std::shared_ptr<Project>& project) {
+  auto it = std::find(projects_.begin(), projects_.end(), project);
+  if (it == projects_.end()) throw com::Error(5, u"VBIDE", u"Invalid procedure call or argument: the project is not open");
+  projects_.erase(it);
+  for (const auto& c : project->components()) Forget(c);
+  if (active_project_.lock() == project) active_project_ = projects_.empty() ? nullptr : projects_.front();
+  if (start_project_.lock() == project) start_project_ = projects_.empty() ? nullptr : projects_.front();
+  project_events_->ItemRemoved.Raise(project);
+}
+
 void Ide::CloseAll() {
   while (!projects_.empty()) {
     std::shared_ptr<Project> project = projects_.back();

@@ -39,6 +39,8 @@ class Ide final : public vbide::VBE, public std::enable_shared_from_this<Ide> {
   // names are collected in problems().
   void Open(const std::filesystem::path& path);
   std::shared_ptr<Project> OpenProject(const std::filesystem::path& vbp);
+  // Closes one project, raising ItemRemoved; error 5 when it is not open.
+  void RemoveProject(const std::shared_ptr<Project>& project);
   // Closes every project (raising ItemRemoved) and the group.
   void CloseAll();
   // The IDE has started: add-ins in the registry's list that load at
