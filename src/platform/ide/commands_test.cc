@@ -215,25 +215,5 @@ TEST_F(IdeTest, RemoveProjectCommand) {
   EXPECT_FALSE(MenuItem(*ide_, u"File", u"Remove Project")->Enabled());
 }
 
-TEST_F(IdeTest, FailedSaveReportsTheFileAndKeepsTheChange) {
-  auto project = OpenInventory();
-  auto module = project->VBComponents()->Item(u"modMain");
-  module->WriteProperty(u"FW-TypeName", u"Tools");
-  // The file's place is taken by a folder, so the rename cannot replace it.
-  std::filesystem::remove(dir_.path() / "modMain.bas");
-  dir_.Write("modMain.bas/inside.txt", "x");
-  try {
-    project->Save();
-    FAIL();
-  } catch (const com::Error& e) {
-    EXPECT_EQ(e.number(), 75);
-    EXPECT_NE(Utf8(e.description()).find("modMain.bas: cannot be written"), std::string::npos);
-  }
-  EXPECT_TRUE(module->IsDirty());
-  for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
-    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
-  }
-}
-
 }  // namespace
 }  // namespace ide

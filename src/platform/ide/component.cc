@@ -154,9 +154,9 @@ void Component::Reload() {
   project->events()->ItemReloaded.Raise(shared_from_this());
 }
 
-void Component::Save() {
+void Component::Save(FileWriter& writer) {
   if (!dirty_ || !lines_) return;
-  WriteFileAtomic(file_, lines_->Bytes());
+  WriteFileAtomic(writer, file_, lines_->Bytes());
   dirty_ = false;
 }
 

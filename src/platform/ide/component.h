@@ -12,6 +12,7 @@
 #include "platform/ide/code_module.h"
 #include "platform/ide/component_file.h"
 #include "platform/ide/component_header.h"
+#include "platform/ide/disk.h"
 #include "platform/ide/project_file.h"
 #include "platform/ide/text_lines.h"
 #include "platform/vbide/project.h"
@@ -54,7 +55,7 @@ class Component final : public vbide::VBComponent, public std::enable_shared_fro
   // The code text and line map, read from the file on first use.
   const ComponentSource& Source();
   // Writes the file when it changed; com::Error when it cannot.
-  void Save();
+  void Save(FileWriter& writer);
   // Reads the file again from disk, dropping unsaved changes, and raises
   // ItemReloaded. The name follows the file's; com::Error when it cannot
   // be read (nothing changes then).

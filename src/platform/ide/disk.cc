@@ -27,30 +27,49 @@ std::string ReadFileBytes(const fs::path& path, std::string* bytes) {
   return {};
 }
 
-void WriteFileAtomic(const fs::path& path, const std::string& bytes) {
-  auto fail = [&](const std::string& why) {
-    throw com::Error(75, u"VBIDE", com::FromUtf8(path.string() + ": cannot be written: " + why));
-  };
-  fs::path temp = path;
-  temp += ".tmp" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) fail(std::strerror(errno));
+namespace {
+
+class RealWriter final : public FileWriter {
+ public:
+  std::string Write(const fs::path& path, const std::string& bytes, const fs::path& like) override {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    if (!out) return std::strerror(errno);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     out.flush();
-    if (!out) {
-      std::error_code ignored;
-      fs::remove(temp, ignored);
-      fail(std::strerror(errno));
-    }
+    if (!out) return std::strerror(errno);
+    out.close();
+    // A rewritten file keeps the permissions it had.
+    std::error_code ec;
+    fs::file_status status = fs::status(like, ec);
+    if (!ec && fs::exists(status)) fs::permissions(path, status.permissions(), fs::perm_options::replace, ec);
+    return {};
   }
-  std::error_code ec;
-  fs::rename(temp, path, ec);
-  if (ec) {
+  std::string Rename(const fs::path& from, const fs::path& to) override {
+    std::error_code ec;
+    fs::rename(from, to, ec);
+    return ec ? ec.message() : std::string();
+  }
+  void Remove(const fs::path& path) override {
     std::error_code ignored;
-    fs::remove(temp, ignored);
-    fail(ec.message());
+    fs::remove(path, ignored);
   }
+};
+
+}  // namespace
+
+FileWriter& DiskWriter() {
+  static RealWriter writer;
+  return writer;
+}
+
+void WriteFileAtomic(FileWriter& writer, const fs::path& path, const std::string& bytes) {
+  fs::path temp = path;
+  temp += ".tmp" + std::to_string(::getpid());
+  std::string error = writer.Write(temp, bytes, path);
+  if (error.empty()) error = writer.Rename(temp, path);
+  if (error.empty()) return;
+  writer.Remove(temp);
+  throw com::Error(75, u"VBIDE", com::FromUtf8(path.string() + ": cannot be written: " + error));
 }
 
 fs::path ResolveProjectPath(const fs::path& base_dir, std::u16string_view written) {

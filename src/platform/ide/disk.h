@@ -11,10 +11,26 @@ namespace ide {
 // Empty on success, else why the file could not be read.
 std::string ReadFileBytes(const std::filesystem::path& path, std::string* bytes);
 
+// The two steps of replacing a file, apart so that tests can make either
+// fail. Each returns empty on success, else why not.
+class FileWriter {
+ public:
+  virtual ~FileWriter() = default;
+  // Creates or truncates `path` with the permissions of `like` when that
+  // exists, and writes `bytes` to it.
+  virtual std::string Write(const std::filesystem::path& path, const std::string& bytes,
+                            const std::filesystem::path& like) = 0;
+  virtual std::string Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+  virtual void Remove(const std::filesystem::path& path) = 0;
+};
+
+// The operating system's files.
+FileWriter& DiskWriter();
+
 // Writes `bytes` to a temporary file in the same folder and renames it over
-// `path`; on failure the old file is untouched and com::Error 75 (path/file
-// access error) names the file.
-void WriteFileAtomic(const std::filesystem::path& path, const std::string& bytes);
+// `path`; on failure the old file is untouched, the temporary file is
+// removed, and com::Error 75 (path/file access error) names the file.
+void WriteFileAtomic(FileWriter& writer, const std::filesystem::path& path, const std::string& bytes);
 
 // `written` relative to `base_dir` (or absolute), "\" or "/" separated;
 // each part that does not exist as written is looked up in its folder

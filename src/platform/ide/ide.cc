@@ -67,8 +67,9 @@ class IdeEvents final : public vbide::Events {
 Ide::Ide(com::ClassRegistry& classes) : classes_(classes) {}
 Ide::~Ide() = default;
 
-std::shared_ptr<Ide> Ide::Create(com::ClassRegistry& classes) {
+std::shared_ptr<Ide> Ide::Create(com::ClassRegistry& classes, FileWriter* writer) {
   std::shared_ptr<Ide> ide(new Ide(classes));
+  ide->writer_ = writer ? writer : &DiskWriter();
   ide->project_list_ = std::make_shared<ProjectList>(ide);
   ide->events_ = std::make_shared<IdeEvents>(ide);
   ide->windows_ = std::make_shared<ToolWindows>(classes);
@@ -166,7 +167,7 @@ void Ide::CloseAll() {
 void Ide::SaveAll() {
   for (const auto& p : projects_) p->Save();
   if (group_ && group_->dirty) {
-    WriteFileAtomic(group_->file, group_->lines.Bytes());
+    WriteFileAtomic(*writer_, group_->file, group_->lines.Bytes());
     group_->dirty = false;
   }
 }

@@ -10,6 +10,7 @@
 
 #include "platform/com/class_registry.h"
 #include "platform/ide/command_bars.h"
+#include "platform/ide/disk.h"
 #include "platform/ide/project.h"
 #include "platform/ide/text_lines.h"
 #include "platform/ide/tool_windows.h"
@@ -21,9 +22,9 @@ class AddIns;
 
 class Ide final : public vbide::VBE, public std::enable_shared_from_this<Ide> {
  public:
-  // `classes` creates tool-window documents and add-ins by ProgID; it must
-  // outlive the IDE.
-  static std::shared_ptr<Ide> Create(com::ClassRegistry& classes);
+  // `classes` creates tool-window documents and add-ins by ProgID; it and
+  // `writer` (the disk when none) must outlive the IDE.
+  static std::shared_ptr<Ide> Create(com::ClassRegistry& classes, FileWriter* writer = nullptr);
   ~Ide() override;
 
   std::shared_ptr<vbide::VBProjects> VBProjects() override { return project_list_; }
@@ -72,6 +73,7 @@ class Ide final : public vbide::VBE, public std::enable_shared_from_this<Ide> {
   std::shared_ptr<ide::CommandBarsImpl> command_bars() const { return command_bars_; }
   std::shared_ptr<ToolWindows> tool_windows() const { return windows_; }
   com::ClassRegistry& classes() { return classes_; }
+  FileWriter& writer() { return *writer_; }
   AddIns& addins() { return *addins_; }
 
   // Called by projects and components.
@@ -84,6 +86,7 @@ class Ide final : public vbide::VBE, public std::enable_shared_from_this<Ide> {
   void AddProject(const std::shared_ptr<Project>& project);
 
   com::ClassRegistry& classes_;
+  FileWriter* writer_ = nullptr;
   std::vector<std::shared_ptr<Project>> projects_;
   std::weak_ptr<Project> active_project_;
   std::weak_ptr<Project> start_project_;

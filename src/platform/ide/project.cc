@@ -120,9 +120,10 @@ bool Project::IsDirty() const {
 void Project::Save() {
   // Component files first, so the project file never names a file that
   // is not there yet.
-  for (const auto& c : components_) c->Save();
+  FileWriter& writer = ide_.lock() ? ide_.lock()->writer() : DiskWriter();
+  for (const auto& c : components_) c->Save(writer);
   if (!dirty_) return;
-  WriteFileAtomic(file_, lines_.Bytes());
+  WriteFileAtomic(writer, file_, lines_.Bytes());
   dirty_ = false;
 }
 
