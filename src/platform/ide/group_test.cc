@@ -64,6 +64,13 @@ TEST_F(GroupTest, ProblemsNameTheGroupLine) {
     EXPECT_NE(Utf8(e.description()).find("Bad.vbg: not a project group"), std::string::npos);
   }
   EXPECT_EQ(ide_->VBProjects()->Count(), 1);  // a refused group closes nothing
+  try {
+    ide_->OpenProject(dir_.path() / "tools/../tools/Tools.vbp");
+    FAIL() << "opened twice";
+  } catch (const com::Error& e) {
+    EXPECT_NE(Utf8(e.description()).find("already open"), std::string::npos);
+  }
+  EXPECT_EQ(ide_->VBProjects()->Count(), 1);
 }
 
 TEST_F(GroupTest, ActivatingAProjectRaisesItemActivated) {

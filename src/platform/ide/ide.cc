@@ -111,6 +111,12 @@ std::shared_ptr<Project> Ide::OpenProject(const fs::path& vbp) {
 }
 
 void Ide::AddProject(const std::shared_ptr<Project>& project) {
+  std::error_code ec;
+  for (const auto& p : projects_) {
+    if (fs::equivalent(p->file(), project->file(), ec)) {
+      throw com::Error(5, u"VBIDE", com::FromUtf8(project->file().string() + ": the project is already open"));
+    }
+  }
   projects_.push_back(project);
   problems_.insert(problems_.end(), project->problems().begin(), project->problems().end());
   if (!active_project_.lock()) active_project_ = project;
