@@ -79,11 +79,15 @@ void AddIns::Startup(bool from_command_line) {
     bool load = from_command_line ? (entry->load_behavior() & kLoadFromCommandLine) != 0
                                   : (entry->load_behavior() & kLoadAtStartup) != 0;
     if (!load || entry->Connect()) continue;
-    // One add-in that fails to load does not keep the others out.
-    if (com::IgnoreErrors([&] {
-          entry->ConnectIn(from_command_line ? vbide::ext_cm_CommandLine : vbide::ext_cm_Startup);
-        })) {
+    // One add-in that fails to load does not keep the others out; the IDE
+    // notes why it did not load.
+    try {
+      entry->ConnectIn(from_command_line ? vbide::ext_cm_CommandLine : vbide::ext_cm_Startup);
       started.push_back(entry);
+    } catch (const com::Error& e) {
+      if (auto ide = ide_.lock()) {
+        ide->Report("the add-in " + com::ToUtf8(entry->ProgId()) + " could not be loaded: " + com::ToUtf8(e.description()));
+      }
     }
   }
   if (from_command_line) return;

@@ -114,6 +114,9 @@ TEST_F(AddInTest, UnregisteredAddInDoesNotLoad) {
   EXPECT_FALSE(store_.KeyExists(com::RegistryRoot::kClassesRoot, u"Test.dTest"));
   ide_->Startup();
   EXPECT_TRUE(log_.empty());
+  ASSERT_EQ(ide_->problems().size(), 1u);
+  EXPECT_EQ(ide_->problems()[0].rfind("the add-in Test.dTest could not be loaded: ActiveX component can't create object", 0),
+            0u);
   auto entry = ide_->addins().Find(u"Test.dTest");
   ASSERT_NE(entry, nullptr);
   try {

@@ -52,6 +52,7 @@ class Ide final : public vbide::VBE, public std::enable_shared_from_this<Ide> {
   // Saves every changed project and the group file.
   void SaveAll();
   const std::vector<std::string>& problems() const { return problems_; }
+  void Report(std::string problem) { problems_.push_back(std::move(problem)); }
 
   const std::vector<std::shared_ptr<Project>>& projects() const { return projects_; }
   std::shared_ptr<Project> FindProject(std::u16string_view name) const;
