@@ -1,0 +1,166 @@
+// Painting: the background, then per row in view the dotted lines, the
+// expand button, the icon and the label, asking the control's window by
+// NM_CUSTOMDRAW first (CDDS_PREPAINT; per item when the answer asks for
+// CDRF_NOTIFYITEMDRAW). A handler may change the text colours of an item
+// or skip it. The rows are taken before the first notification, with
+// shared references, so a handler that changes the tree cannot pull them
+// away mid-paint.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "platform/com/text.h"
+#include "platform/comctl/constants.h"
+#include "platform/comctl/custom_draw.h"
+#include "platform/comctl/treeview.h"
+#include "platform/win32/constants.h"
+#include "platform/win32/context.h"
+#include "platform/win32/window_api.h"
+
+namespace comctl {
+namespace {
+
+constexpr gdi::COLORREF kLineColor = gdi::RGB(128, 128, 128);
+
+void DottedV(gdi::HDC dc, int32_t x, int32_t y0, int32_t y1) {
+  for (int32_t y = y0 + ((y0 & 1) ? 1 : 0); y < y1; y += 2) gdi::SetPixel(dc, x, y, kLineColor);
+}
+
+void DottedH(gdi::HDC dc, int32_t x0, int32_t x1, int32_t y) {
+  for (int32_t x = x0 + ((x0 & 1) ? 1 : 0); x < x1; x += 2) gdi::SetPixel(dc, x, y, kLineColor);
+}
+
+void Fill(gdi::HDC dc, gdi::RECT r, gdi::COLORREF c) {
+  gdi::HBRUSH brush = gdi::CreateSolidBrush(c);
+  gdi::FillRect(dc, &r, brush);
+  gdi::DeleteObject(brush);
+}
+
+void DrawButton(gdi::HDC dc, int32_t cx, int32_t cy, bool expanded) {
+  Fill(dc, {cx - 4, cy - 4, cx + 5, cy + 5}, kLineColor);
+  Fill(dc, {cx - 3, cy - 3, cx + 4, cy + 4}, gdi::GetSysColor(gdi::COLOR_WINDOW));
+  gdi::COLORREF sign = gdi::GetSysColor(gdi::COLOR_WINDOWTEXT);
+  Fill(dc, {cx - 2, cy, cx + 3, cy + 1}, sign);
+  if (!expanded) Fill(dc, {cx, cy - 2, cx + 1, cy + 3}, sign);
+}
+
+gdi::COLORREF Translate(gdi::OLE_COLOR color) {
+  gdi::COLORREF out = 0;
+  return gdi::OleTranslateColor(color, 0, &out) == gdi::S_OK ? out : 0;
+}
+
+}  // namespace
+
+void TreeView::Paint(gdi::HDC dc) {
+  if (!visible_) return;
+  win32::RECT client;
+  win32::GetClientRect(client_, &client);
+  gdi::RECT area{0, 0, client.right, client.bottom};
+  Fill(dc, area, gdi::GetSysColor(gdi::COLOR_WINDOW));
+
+  struct Item {
+    NodeRef node;
+    int32_t row;
+  };
+  std::vector<Item> items;
+  const auto& rows = layout_.Rows();
+  int32_t top = layout_.top();
+  int32_t end = std::min<int32_t>(static_cast<int32_t>(rows.size()), top + layout_.page() + 1);
+  for (int32_t r = top; r < end; ++r) items.push_back({Ref(rows[static_cast<size_t>(r)]), r});
+
+  NMTVCUSTOMDRAW cd;
+  cd.nmcd.hdr = NMHDR{client_, static_cast<uint32_t>(id_), NM_CUSTOMDRAW};
+  cd.nmcd.hdc = dc;
+  auto notify = [&](uint32_t stage) {
+    cd.nmcd.dwDrawStage = stage;
+    win32::PinnedStruct<NMTVCUSTOMDRAW> pinned(cd);
+    return win32::SendMessageA(window_, win32::WM_NOTIFY, id_, pinned.lParam());
+  };
+  cd.nmcd.rc = area;
+  win32::LRESULT answer = notify(CDDS_PREPAINT);
+  if (answer & CDRF_SKIPDEFAULT) return;
+
+  int32_t saved = gdi::SaveDC(dc);
+  gdi::SetBkMode(dc, gdi::TRANSPARENT);
+  for (const Item& item : items) {
+    Node& node = *item.node;
+    if (!node.IsLive()) continue;
+    Layout::Geometry g = layout_.Of(node, item.row);
+    bool selected = selected_.get() == &node;
+    cd.nmcd.rc = g.row;
+    cd.nmcd.dwItemSpec = static_cast<uint32_t>(nodes_->IndexOf(node));
+    cd.nmcd.uItemState = selected ? CDIS_SELECTED : 0;
+    cd.iLevel = g.level;
+    cd.clrText = selected ? gdi::GetSysColor(gdi::COLOR_HIGHLIGHTTEXT) : Translate(node.fore_color_);
+    cd.clrTextBk = selected ? gdi::GetSysColor(gdi::COLOR_HIGHLIGHT) : gdi::GetSysColor(gdi::COLOR_WINDOW);
+    win32::LRESULT item_answer = CDRF_DODEFAULT;
+    if (answer & CDRF_NOTIFYITEMDRAW) {
+      item_answer = notify(CDDS_ITEMPREPAINT);
+      if (item_answer & CDRF_SKIPDEFAULT || !node.IsLive()) continue;
+    }
+
+    // Lines: through every ancestor column whose ancestor has a later
+    // sibling, and this node's own connector.
+    int32_t mid = (g.row.top + g.row.bottom) / 2;
+    const Node* a = node.parent_;
+    for (int32_t level = g.level - 1; a; --level, a = a->parent_)
+      if (a->next_) DottedV(dc, level * Layout::kIndent + Layout::kIndent / 2, g.row.top, g.row.bottom);
+    if (node.prev_ || node.parent_) DottedV(dc, g.button_x, g.row.top, mid);
+    if (node.next_) DottedV(dc, g.button_x, mid, g.row.bottom);
+    DottedH(dc, g.button_x, g.image_x - 1, mid);
+    if (node.first_child_) DrawButton(dc, g.button_x, mid, node.expanded_);
+
+    if (image_list_) {
+      int16_t image = selected && node.selected_image_ ? node.selected_image_ : node.image_;
+      image_list_->Draw(image, dc, g.image_x, g.row.top + (g.row.bottom - g.row.top - Layout::kImageSize) / 2);
+    }
+
+    bool editing = editing_.get() == &node;
+    gdi::SelectObject(dc, layout_.Font(node.bold_));
+    std::string text = com::ToAnsi(editing ? edit_text_ : node.text_);
+    gdi::RECT label = g.label;
+    if (editing) {
+      gdi::SIZE size;
+      gdi::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+      label.right = std::max(label.right, label.left + size.cx + 4);
+      Fill(dc, label, gdi::GetSysColor(gdi::COLOR_WINDOWTEXT));
+      Fill(dc, {label.left + 1, label.top + 1, label.right - 1, label.bottom - 1}, gdi::GetSysColor(gdi::COLOR_WINDOW));
+      gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_WINDOWTEXT));
+    } else {
+      if (selected) Fill(dc, label, cd.clrTextBk);
+      gdi::SetTextColor(dc, cd.clrText);
+    }
+    gdi::RECT text_rect{label.left + 2, label.top, label.right, label.bottom};
+    gdi::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &text_rect,
+                   gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX);
+    if (item_answer & CDRF_NOTIFYPOSTPAINT) notify(CDDS_ITEMPOSTPAINT);
+  }
+  gdi::RestoreDC(dc, saved);
+  if (answer & CDRF_NOTIFYPOSTPAINT) {
+    cd.nmcd.rc = area;
+    cd.nmcd.dwItemSpec = 0;
+    cd.nmcd.uItemState = 0;
+    notify(CDDS_POSTPAINT);
+  }
+}
+
+std::string TreeView::RowsText() {
+  std::string out;
+  const auto& rows = layout_.Rows();
+  int32_t top = layout_.top();
+  int32_t page = layout_.page();
+  for (size_t r = 0; r < rows.size(); ++r) {
+    const Node& node = *rows[r];
+    int32_t row = static_cast<int32_t>(r);
+    if (row < top || row >= top + page) out += '~';
+    out.append(2 * static_cast<size_t>(Layout::LevelOf(node)), ' ');
+    out += node.first_child_ ? (node.expanded_ ? "- " : "+ ") : "  ";
+    out += com::ToUtf8(node.text_);
+    if (selected_.get() == &node) out += " [selected]";
+    if (node.bold_) out += " [bold]";
+    out += '\n';
+  }
+  return out;
+}
+
+}  // namespace comctl
