@@ -25,10 +25,10 @@ struct Checked {
 
 // An error line's id ends with the index of the code line it concerns: the
 // statement itself, or for a block left open the line that opened it.
-Checked CheckFile(const std::filesystem::path& path, const engine::DisplayOptions& options) {
-  InputFile file = ReadInputFile(path);
+Checked CheckFile(const CollectedFile& collected, const engine::DisplayOptions& options) {
+  InputFile file = ReadInputFile(collected);
   if (!file.ok) return {{}, file.error};
-  engine::LoadedCode code = engine::LoadCode(DefaultComponentKey(file), file.source.code_text, options);
+  engine::LoadedCode code = engine::LoadCode(ComponentKey(collected, file), file.source.code_text, options);
   Checked checked;
   for (const engine::CodeNode& node : code.nodes) {
     if (node.colour != engine::errColor) continue;
@@ -71,7 +71,7 @@ int RunCheck(const CheckArgs& args, CommandContext& ctx, unsigned workers) {
     }
     ++checked_files;
     for (const Finding& f : results[i].findings) {
-      ctx.out << collected.files[i].string() << ":" << f.line << ": error: " << f.text << "\n";
+      ctx.out << collected.files[i].path.string() << ":" << f.line << ": error: " << f.text << "\n";
       ++errors;
     }
   }
@@ -87,7 +87,7 @@ void RegisterCheckCommand(CLI::App& cli, CommandContext& ctx) {
   auto args = std::make_shared<CheckArgs>();
   CLI::App* sub = cli.add_subcommand("check", "Report every missing or misplaced block start or end");
   sub->add_option("--options", args->options, "Display options for this run: Name=on|off,...");
-  sub->add_option("PATH", args->paths, "Component files, or folders searched recursively")->required();
+  sub->add_option("PATH", args->paths, "Component files, projects (.vbp), groups (.vbg), or folders searched recursively")->required();
   sub->callback([args, &ctx] { ctx.exit_code = RunCheck(*args, ctx); });
 }
 

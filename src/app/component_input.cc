@@ -4,19 +4,79 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <sstream>
+
+#include "platform/com/text.h"
+#include "platform/ide/disk.h"
+#include "platform/ide/project_file.h"
+#include "platform/ide/text_lines.h"
 
 namespace app {
 namespace fs = std::filesystem;
 namespace {
 
+std::string LowerExtension(const fs::path& path);
+
 bool IsComponentFile(const fs::path& path) {
-  std::string ext = path.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  std::string ext = LowerExtension(path);
   for (const char* known : {".bas", ".cls", ".frm", ".ctl", ".pag", ".dob", ".dsr"}) {
     if (ext == known) return true;
   }
   return false;
+}
+
+std::string LowerExtension(const fs::path& path) {
+  std::string ext = path.extension().string();
+  std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return std::tolower(c); });
+  return ext;
+}
+
+std::optional<ide::TextLines> ReadLines(const fs::path& path, const std::string& shown, CollectedPaths& collected) {
+  std::string bytes;
+  if (std::string error = ide::ReadFileBytes(path, &bytes); !error.empty()) {
+    collected.errors.push_back(shown + ": " + error);
+    return std::nullopt;
+  }
+  return ide::TextLines::Parse(bytes);
+}
+
+void CollectProject(const fs::path& vbp, const std::string& shown, CollectedPaths& collected) {
+  auto lines = ReadLines(vbp, shown, collected);
+  if (!lines) return;
+  ide::ProjectInfo info = ide::ReadProjectInfo(*lines);
+  std::u16string project = info.name.empty() ? u"Project1" : info.name;
+  for (const ide::ProjectEntry& entry : info.entries) {
+    if (entry.kind == ide::EntryKind::kRelatedDoc || entry.kind == ide::EntryKind::kResFile) continue;
+    std::string origin = shown + ":" + std::to_string(entry.line + 1);
+    fs::path file = ide::ResolveProjectPath(vbp.parent_path(), entry.path);
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) {
+      collected.errors.push_back(origin + ": " + com::ToUtf8(entry.path) + ": no such file");
+      continue;
+    }
+    collected.files.push_back({file, project, entry.name, origin});
+  }
+}
+
+void CollectGroup(const fs::path& vbg, const std::string& shown, CollectedPaths& collected) {
+  auto lines = ReadLines(vbg, shown, collected);
+  if (!lines) return;
+  ide::GroupInfo info = ide::ReadGroupInfo(*lines);
+  if (!info.ok) {
+    collected.errors.push_back(shown + ": " + info.error);
+    return;
+  }
+  for (const ide::GroupProject& entry : info.projects) {
+    fs::path vbp = ide::ResolveProjectPath(vbg.parent_path(), entry.path);
+    std::error_code ec;
+    std::string origin = shown + ":" + std::to_string(entry.line + 1);
+    if (!fs::is_regular_file(vbp, ec)) {
+      collected.errors.push_back(origin + ": " + com::ToUtf8(entry.path) + ": no such file");
+      continue;
+    }
+    CollectProject(vbp, vbp.string(), collected);
+  }
 }
 
 }  // namespace
@@ -32,12 +92,18 @@ CollectedPaths CollectComponentFiles(const std::vector<std::string>& paths) {
       continue;
     }
     if (!fs::is_directory(status)) {
-      collected.files.push_back(path);
+      if (LowerExtension(path) == ".vbp") {
+        CollectProject(path, given, collected);
+      } else if (LowerExtension(path) == ".vbg") {
+        CollectGroup(path, given, collected);
+      } else {
+        collected.files.push_back({path, {}, {}, {}});
+      }
       continue;
     }
     fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, ec), end;
     for (; !ec && it != end; it.increment(ec)) {
-      if (it->is_regular_file(ec) && IsComponentFile(it->path())) collected.files.push_back(it->path());
+      if (it->is_regular_file(ec) && IsComponentFile(it->path())) collected.files.push_back({it->path(), {}, {}, {}});
     }
     if (ec) collected.errors.push_back(given + ": cannot list the folder: " + ec.message());
   }
@@ -73,6 +139,20 @@ InputFile ReadInputFile(const fs::path& path) {
   file.ok = true;
   file.source = std::move(result.source);
   return file;
+}
+
+InputFile ReadInputFile(const CollectedFile& collected) {
+  InputFile file = ReadInputFile(collected.path);
+  if (!file.ok && !collected.origin.empty()) file.error = collected.origin + ": " + file.error;
+  return file;
+}
+
+std::u16string ComponentKey(const CollectedFile& collected, const InputFile& file) {
+  if (collected.project.empty()) return DefaultComponentKey(file);
+  std::u16string name = file.source.vb_name;
+  if (name.empty()) name = collected.entry_name;
+  if (name.empty()) name = com::FromUtf8(file.path.stem().string());
+  return name + u"~" + collected.project + u"~";
 }
 
 std::u16string DefaultComponentKey(const InputFile& file) {

@@ -42,7 +42,7 @@ int RunTree(const TreeArgs& args, CommandContext& ctx, bool stdout_is_terminal) 
   auto results = ParallelMap<Rendered>(collected.files.size(), [&](size_t i) {
     InputFile file = ReadInputFile(collected.files[i]);
     if (!file.ok) return Rendered{{}, file.error};
-    std::u16string key = args.component ? com::FromUtf8(*args.component) : DefaultComponentKey(file);
+    std::u16string key = args.component ? com::FromUtf8(*args.component) : ComponentKey(collected.files[i], file);
     engine::LoadedCode code = engine::LoadCode(key, file.source.code_text, options);
     if (tsv) return Rendered{engine::FormatTsv(code.nodes), {}};
     return Rendered{FormatTextTree(com::ToUtf8(key) + "  (" + file.path.string() + ")", code.nodes, color), {}};
@@ -73,7 +73,7 @@ void RegisterTreeCommand(CLI::App& cli, CommandContext& ctx) {
                                          {"never", ColorMode::kNever}};
   sub->add_option("--color", args->color, "auto (default), always or never")
       ->transform(CLI::CheckedTransformer(modes, CLI::ignore_case));
-  sub->add_option("FILE", args->paths, "Component files or folders (default: the bundled example project)");
+  sub->add_option("FILE", args->paths, "Component files, projects (.vbp), groups (.vbg) or folders (default: the bundled example project)");
   sub->callback([args, &ctx] {
     TreeArgs run = *args;
     if (run.paths.empty()) run.paths.push_back(FERNWICK_EXAMPLES_DIR);

@@ -1,0 +1,163 @@
+#include "platform/ide/component.h"
+
+#include "platform/com/error.h"
+#include "platform/com/text.h"
+#include "platform/ide/disk.h"
+#include "platform/ide/ide.h"
+#include "platform/ide/names.h"
+#include "platform/ide/project.h"
+
+namespace ide {
+
+Component::Component(std::weak_ptr<Project> project, Init init)
+    : project_(std::move(project)),
+      kind_(init.kind),
+      type_(init.type),
+      name_(std::move(init.name)),
+      file_(std::move(init.file)),
+      entry_path_(std::move(init.entry_path)),
+      lines_(std::move(init.content)),
+      dirty_(lines_.has_value()) {}
+
+std::shared_ptr<Project> Component::LiveProject() const {
+  auto p = project_.lock();
+  if (!p) ThrowDetached();
+  return p;
+}
+
+bool Component::HasCode() const { return type_ != vbide::vbext_ct_ResFile && type_ != vbide::vbext_ct_RelatedDocument; }
+
+bool Component::HasDesigner() const {
+  switch (type_) {
+    case vbide::vbext_ct_MSForm:
+    case vbide::vbext_ct_VBForm:
+    case vbide::vbext_ct_VBMDIForm:
+    case vbide::vbext_ct_PropPage:
+    case vbide::vbext_ct_UserControl:
+    case vbide::vbext_ct_DocObject:
+    case vbide::vbext_ct_ActiveXDesigner:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool Component::KeepsProperties() const { return HasCode(); }
+
+std::u16string Component::Name() {
+  LiveProject();
+  return name_;
+}
+
+void Component::Name(const std::u16string& name) {
+  auto project = LiveProject();
+  if (!HasCode()) {
+    throw com::Error(5, u"VBIDE", u"A related document or resource file has no name of its own.");
+  }
+  if (name == name_) return;
+  project->CheckComponentName(*this, name);
+  TextLines& lines = Lines();
+  RenameInFile(lines, name);
+  project->RenameEntry(*this, name);
+  std::u16string old = std::move(name_);
+  name_ = name;
+  Changed();
+  project->events()->ItemRenamed.Raise(shared_from_this(), old);
+}
+
+std::u16string Component::FileNames(int16_t index) {
+  LiveProject();
+  if (index != 1) throw com::Error(9, u"VBIDE", u"Subscript out of range");
+  return ReportedPath(file_);
+}
+
+std::shared_ptr<vbide::VBComponents> Component::Collection() { return LiveProject()->VBComponents(); }
+
+void Component::Activate() {
+  auto project = LiveProject();
+  auto ide = project->ide();
+  if (!ide) ThrowDetached();
+  if (HasDesigner()) {
+    ide->ShowDesigner(shared_from_this());
+  } else if (HasCode()) {
+    ide->ShowCode(shared_from_this());
+  }
+  project->events()->ItemActivated.Raise(shared_from_this());
+}
+
+std::shared_ptr<vbide::CodeModule> Component::CodeModule() {
+  LiveProject();
+  if (!HasCode()) return nullptr;
+  if (!code_) code_ = std::make_shared<ide::CodeModule>(weak_from_this());
+  return code_;
+}
+
+std::shared_ptr<CodePane> Component::pane() {
+  CodeModule();
+  return code_ ? code_->pane() : nullptr;
+}
+
+TextLines& Component::Lines() {
+  if (lines_) return *lines_;
+  std::string bytes;
+  if (std::string error = ReadFileBytes(file_, &bytes); !error.empty()) {
+    throw com::Error(53, u"VBIDE", com::FromUtf8(file_.string() + ": " + error));
+  }
+  lines_ = TextLines::Parse(bytes);
+  return *lines_;
+}
+
+const ComponentSource& Component::Source() {
+  LiveProject();
+  if (source_) return *source_;
+  if (!HasCode()) throw com::Error(5, u"VBIDE", u"The component has no code.");
+  ComponentSourceResult result = ReadComponentSource(Lines().Bytes());
+  if (!result.ok) throw com::Error(5, u"VBIDE", com::FromUtf8(file_.string() + ": " + result.error));
+  source_ = std::move(result.source);
+  return *source_;
+}
+
+void Component::Changed() {
+  dirty_ = true;
+  source_.reset();
+}
+
+std::u16string Component::ReadProperty(const std::u16string& key) {
+  LiveProject();
+  std::optional<std::u16string> value;
+  if (KeepsProperties()) value = ReadExtProperty(Lines(), key);
+  if (!value) throw com::Error(5, u"VBIDE", u"The component '" + name_ + u"' has no property '" + key + u"'.");
+  return *value;
+}
+
+void Component::WriteProperty(const std::u16string& key, const std::u16string& value) {
+  LiveProject();
+  if (!KeepsProperties()) {
+    throw com::Error(5, u"VBIDE", u"The component '" + ReportedPath(file_) + u"' does not keep extended properties.");
+  }
+  TextLines& lines = Lines();
+  if (ReadExtProperty(lines, key) == value) return;
+  WriteExtProperty(lines, key, value);
+  Changed();
+}
+
+void Component::Reload() {
+  auto project = LiveProject();
+  if (HasCode()) {
+    HeaderInfo header = ReadComponentHeader(file_);
+    if (!header.ok) throw com::Error(53, u"VBIDE", com::FromUtf8(file_.string() + ": " + header.error));
+    if (!header.vb_name.empty()) name_ = header.vb_name;
+  }
+  lines_.reset();
+  source_.reset();
+  dirty_ = false;
+  project->events()->ItemReloaded.Raise(shared_from_this());
+}
+
+void Component::Save(FileWriter& writer) {
+  if (!dirty_ || !lines_) return;
+  WriteFileAtomic(writer, file_, lines_->Bytes());
+  dirty_ = false;
+}
+
+}  // namespace ide

@@ -1,0 +1,113 @@
+// Our IDE: the object model over project files on disk, without a code
+// editor. Open a project (.vbp) or a group (.vbg); the add-ins in the
+// registry's add-in list are loaded at Startup.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/com/class_registry.h"
+#include "platform/ide/command_bars.h"
+#include "platform/ide/disk.h"
+#include "platform/ide/project.h"
+#include "platform/ide/text_lines.h"
+#include "platform/ide/tool_windows.h"
+#include "platform/vbide/vbe.h"
+
+namespace ide {
+
+class AddIns;
+
+class Ide final : public vbide::VBE, public std::enable_shared_from_this<Ide> {
+ public:
+  // `classes` creates tool-window documents and add-ins by ProgID; it and
+  // `writer` (the disk when none) must outlive the IDE.
+  static std::shared_ptr<Ide> Create(com::ClassRegistry& classes, FileWriter* writer = nullptr);
+  ~Ide() override;
+
+  std::shared_ptr<vbide::VBProjects> VBProjects() override { return project_list_; }
+  std::shared_ptr<vbide::VBProject> ActiveVBProject() override { return active_project_.lock(); }
+  void ActiveVBProject(const std::shared_ptr<vbide::VBProject>& project) override;
+  std::shared_ptr<vbide::CodePane> ActiveCodePane() override { return active_pane_.lock(); }
+  std::shared_ptr<vbide::Windows> Windows() override { return windows_; }
+  std::shared_ptr<vbide::CommandBars> CommandBars() override { return command_bars_; }
+  std::shared_ptr<vbide::Events> Events() override { return events_; }
+
+  // Opens a .vbp or .vbg (by extension) next to what is open; com::Error
+  // naming the file when it cannot be read. Problems with the files it
+  // names are collected in problems().
+  void Open(const std::filesystem::path& path);
+  std::shared_ptr<Project> OpenProject(const std::filesystem::path& vbp);
+  // Closes one project, raising ItemRemoved; error 5 when it is not open.
+  void RemoveProject(const std::shared_ptr<Project>& project);
+  // Closes every project (raising ItemRemoved) and the group.
+  void CloseAll();
+  // The IDE has started: add-ins in the registry's list that load at
+  // start-up (or from the command line) connect.
+  void Startup(bool from_command_line = false);
+  // The IDE closes: connected add-ins are disconnected.
+  void Shutdown();
+  // Saves every changed project and the group file.
+  void SaveAll();
+  const std::vector<std::string>& problems() const { return problems_; }
+  void Report(std::string problem) { problems_.push_back(std::move(problem)); }
+
+  const std::vector<std::shared_ptr<Project>>& projects() const { return projects_; }
+  std::shared_ptr<Project> FindProject(std::u16string_view name) const;
+  std::shared_ptr<Project> active_project() const { return active_project_.lock(); }
+  std::shared_ptr<Project> start_project() const;
+  void SetStartProject(const std::shared_ptr<Project>& project);
+
+  // The component selected in the IDE's own project window; View Code and
+  // View Object act on it. Raises ItemSelected.
+  void SelectComponent(const std::shared_ptr<Component>& component);
+  std::shared_ptr<Component> selected_component() const { return selected_.lock(); }
+  // The component whose designer was shown last.
+  std::shared_ptr<Component> active_designer() const { return designer_.lock(); }
+  void ShowCode(const std::shared_ptr<Component>& component);
+  void ShowDesigner(const std::shared_ptr<Component>& component);
+  void SetActiveCodePane(const std::shared_ptr<CodePane>& pane) { active_pane_ = pane; }
+
+  std::shared_ptr<vbide::VBProjectsEvents> project_events() const { return project_events_; }
+  std::shared_ptr<ide::CommandBarsImpl> command_bars() const { return command_bars_; }
+  std::shared_ptr<ToolWindows> tool_windows() const { return windows_; }
+  com::ClassRegistry& classes() { return classes_; }
+  FileWriter& writer() { return *writer_; }
+  AddIns& addins() { return *addins_; }
+
+  // Called by projects and components.
+  void CheckProjectName(const Project& project, const std::u16string& name) const;
+  void Forget(const std::shared_ptr<Component>& component);
+
+ private:
+  explicit Ide(com::ClassRegistry& classes);
+  void OpenGroup(const std::filesystem::path& vbg);
+  void AddProject(const std::shared_ptr<Project>& project);
+
+  com::ClassRegistry& classes_;
+  FileWriter* writer_ = nullptr;
+  std::vector<std::shared_ptr<Project>> projects_;
+  std::weak_ptr<Project> active_project_;
+  std::weak_ptr<Project> start_project_;
+  std::weak_ptr<CodePane> active_pane_;
+  std::weak_ptr<Component> selected_;
+  std::weak_ptr<Component> designer_;
+  std::vector<std::string> problems_;
+  struct Group {
+    std::filesystem::path file;
+    TextLines lines;
+    bool dirty = false;
+  };
+  std::optional<Group> group_;
+
+  std::shared_ptr<vbide::VBProjects> project_list_;
+  std::shared_ptr<vbide::VBProjectsEvents> project_events_ = std::make_shared<vbide::VBProjectsEvents>();
+  std::shared_ptr<vbide::Events> events_;
+  std::shared_ptr<CommandBarsImpl> command_bars_;
+  std::shared_ptr<ToolWindows> windows_;
+  std::unique_ptr<AddIns> addins_;
+};
+
+}  // namespace ide

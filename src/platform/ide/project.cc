@@ -1,0 +1,267 @@
+#include "platform/ide/project.h"
+
+#include <algorithm>
+
+#include "platform/com/error.h"
+#include "platform/com/text.h"
+#include "platform/ide/disk.h"
+#include "platform/ide/ide.h"
+#include "platform/ide/names.h"
+#include "platform/ide/new_component.h"
+
+namespace ide {
+namespace fs = std::filesystem;
+namespace {
+
+// The class of the forms package's designer on a .dsr file's Begin line.
+constexpr std::u16string_view kMsFormsDesigner = u"{C62A69F0-16DC-11CE-9E98-00AA00574A4F}";
+
+com::Error Invalid(const std::u16string& description) { return com::Error(5, u"VBIDE", description); }
+
+}  // namespace
+
+std::shared_ptr<Project> Project::Open(std::weak_ptr<Ide> ide, const fs::path& vbp) {
+  std::shared_ptr<Project> project(new Project());
+  project->ide_ = std::move(ide);
+  project->file_ = fs::absolute(vbp).lexically_normal();
+  std::string bytes;
+  if (std::string error = ReadFileBytes(project->file_, &bytes); !error.empty()) {
+    throw com::Error(53, u"VBIDE", com::FromUtf8(vbp.string() + ": " + error));
+  }
+  project->lines_ = TextLines::Parse(bytes);
+  ProjectInfo info = ReadProjectInfo(project->lines_);
+  project->name_ = info.name.empty() ? u"Project1" : info.name;
+  project->type_ = info.type;
+  project->collection_ = std::make_shared<ProjectComponents>(project);
+  for (const ProjectEntry& entry : info.entries) {
+    std::string problem;
+    if (auto component = project->Load(entry, &problem)) {
+      project->components_.push_back(std::move(component));
+    } else {
+      project->problems_.push_back(vbp.string() + ":" + std::to_string(entry.line + 1) + ": " +
+                                   com::ToUtf8(entry.path) + ": " + problem);
+    }
+  }
+  return project;
+}
+
+std::shared_ptr<Component> Project::Load(const ProjectEntry& entry, std::string* problem) {
+  Component::Init init;
+  init.kind = entry.kind;
+  init.type = DefaultType(entry.kind);
+  init.file = ResolveProjectPath(folder(), entry.path);
+  init.entry_path = entry.path;
+  std::error_code ec;
+  if (!fs::is_regular_file(init.file, ec)) {
+    *problem = fs::exists(init.file, ec) ? "not a file" : "no such file";
+    return nullptr;
+  }
+  if (entry.kind != EntryKind::kRelatedDoc && entry.kind != EntryKind::kResFile) {
+    HeaderInfo header = ReadComponentHeader(init.file);
+    if (!header.ok) {
+      *problem = header.error;
+      return nullptr;
+    }
+    init.name = !header.vb_name.empty() ? header.vb_name
+                : !entry.name.empty()   ? entry.name
+                                        : com::FromUtf8(init.file.stem().string());
+    if (entry.kind == EntryKind::kForm && com::EqualsNoCase(header.designer, u"VB.MDIForm")) {
+      init.type = vbide::vbext_ct_VBMDIForm;
+    } else if (entry.kind == EntryKind::kDesigner && com::EqualsNoCase(header.designer, kMsFormsDesigner)) {
+      init.type = vbide::vbext_ct_MSForm;
+    }
+  }
+  return std::make_shared<Component>(weak_from_this(), std::move(init));
+}
+
+void Project::Name(const std::u16string& name) {
+  if (name == name_) return;
+  auto ide = ide_.lock();
+  if (ide) {
+    ide->CheckProjectName(*this, name);
+  } else if (std::u16string problem = NameProblem(name); !problem.empty()) {
+    RefuseName(problem);
+  }
+  std::u16string line = u"Name=\"" + name + u"\"";
+  if (auto at = ReadProjectInfo(lines_).name_line) {
+    lines_.Set(*at, line);
+  } else {
+    lines_.Insert(NewEntryLine(), line);
+  }
+  std::u16string old = std::move(name_);
+  name_ = name;
+  dirty_ = true;
+  if (ide) ide->project_events()->ItemRenamed.Raise(shared_from_this(), old);
+}
+
+std::u16string Project::ReadProperty(const std::u16string& section, const std::u16string& key) {
+  if (auto value = ReadSectionValue(lines_, section, key)) return *value;
+  throw Invalid(u"The project '" + name_ + u"' has no property '" + key + u"' in section '" + section + u"'.");
+}
+
+void Project::WriteProperty(const std::u16string& section, const std::u16string& key, const std::u16string& value) {
+  if (ReadSectionValue(lines_, section, key) == value) return;
+  WriteSectionValue(lines_, section, key, value);
+  dirty_ = true;
+}
+
+std::shared_ptr<Component> Project::FindComponent(std::u16string_view name) const {
+  if (name.empty()) return nullptr;
+  for (const auto& c : components_) {
+    if (com::EqualsNoCase(c->Name(), name)) return c;
+  }
+  return nullptr;
+}
+
+bool Project::IsDirty() const {
+  return dirty_ || std::any_of(components_.begin(), components_.end(), [](const auto& c) { return c->IsDirty(); });
+}
+
+void Project::Save() {
+  // Component files first, so the project file never names a file that
+  // is not there yet.
+  FileWriter& writer = ide_.lock() ? ide_.lock()->writer() : DiskWriter();
+  for (const auto& c : components_) c->Save(writer);
+  if (!dirty_) return;
+  WriteFileAtomic(writer, file_, lines_.Bytes());
+  dirty_ = false;
+}
+
+void Project::CheckComponentName(const Component& component, const std::u16string& name) const {
+  if (std::u16string problem = NameProblem(name); !problem.empty()) RefuseName(problem);
+  for (const auto& c : components_) {
+    if (c.get() != &component && c->HasCode() && com::EqualsNoCase(c->Name(), name)) {
+      RefuseName(u"'" + name + u"' is already the name of a component in project '" + name_ + u"'.");
+    }
+  }
+  if (com::EqualsNoCase(name, name_)) RefuseName(u"'" + name + u"' is the name of the project.");
+}
+
+std::optional<size_t> Project::EntryLine(const Component& component) const {
+  for (const ProjectEntry& entry : ReadProjectInfo(lines_).entries) {
+    if (entry.kind == component.kind() && com::EqualsNoCase(entry.path, component.entry_path())) return entry.line;
+  }
+  return std::nullopt;
+}
+
+size_t Project::NewEntryLine() const {
+  ProjectInfo info = ReadProjectInfo(lines_);
+  if (!info.entries.empty()) return info.entries.back().line + 1;
+  size_t at = info.main_end;
+  // Before the blank lines that end the main part.
+  while (at > 0 && com::Trim(lines_.Text(at - 1)).empty()) --at;
+  return at;
+}
+
+void Project::RenameEntry(const Component& component, const std::u16string& name) {
+  if (component.kind() != EntryKind::kModule && component.kind() != EntryKind::kClass) return;
+  if (auto at = EntryLine(component)) {
+    lines_.Set(*at, FormatEntry(component.kind(), name, component.entry_path()));
+    dirty_ = true;
+  }
+}
+
+std::shared_ptr<Component> Project::AddNew(vbide::vbext_ComponentType type) {
+  auto kind = NewKindOf(type);
+  if (!kind) throw Invalid(u"The IDE cannot create a component of type " + com::DecimalText(type) + u".");
+  std::u16string name;
+  fs::path file;
+  for (int n = 1;; ++n) {
+    name = std::u16string(kind->base_name) + com::DecimalText(n);
+    file = folder() / com::ToUtf8(name + std::u16string(kind->extension));
+    std::error_code ec;
+    bool taken = FindComponent(name) || com::EqualsNoCase(name, name_) || fs::exists(file, ec) ||
+                 std::any_of(components_.begin(), components_.end(), [&](const auto& c) { return c->file() == file; });
+    if (!taken) break;
+  }
+  Component::Init init;
+  init.kind = kind->kind;
+  init.type = type;
+  init.name = name;
+  init.file = file;
+  init.entry_path = name + std::u16string(kind->extension);
+  init.content = TextLines::FromText(NewComponentText(type, name), com::TextEncoding::kAnsi);
+  lines_.Insert(NewEntryLine(), FormatEntry(init.kind, name, init.entry_path));
+  auto component = std::make_shared<Component>(weak_from_this(), std::move(init));
+  components_.push_back(component);
+  dirty_ = true;
+  events_->ItemAdded.Raise(component);
+  return component;
+}
+
+std::shared_ptr<Component> Project::AddExisting(const fs::path& given, bool related_document) {
+  fs::path file = (given.is_absolute() ? given : folder() / given).lexically_normal();
+  std::u16string shown = com::FromUtf8(given.string());
+  std::error_code ec;
+  if (!fs::is_regular_file(file, ec)) throw com::Error(53, u"VBIDE", u"File not found: '" + shown + u"'");
+  for (const auto& c : components_) {
+    if (fs::equivalent(c->file(), file, ec)) {
+      throw com::Error(vbide::kErrFileAlreadyInProject, u"VBIDE",
+                       u"'" + shown + u"' is already part of project '" + name_ + u"'.");
+    }
+  }
+  std::optional<EntryKind> kind = EntryKind::kRelatedDoc;
+  if (!related_document) kind = KindOfExtension(com::FromUtf8(file.extension().string()));
+  if (!kind) throw Invalid(u"'" + shown + u"' is not a component file; add it as a related document.");
+  ProjectEntry entry{*kind, u"", ProjectRelativePath(folder(), file), 0};
+  std::string problem;
+  auto component = Load(entry, &problem);
+  if (!component) throw Invalid(shown + u": " + com::FromUtf8(problem));
+  if (component->HasCode()) {
+    std::u16string name = component->Name();
+    if (FindComponent(name) || com::EqualsNoCase(name, name_)) {
+      throw Invalid(u"The name '" + name + u"' of '" + shown + u"' conflicts with a component of project '" + name_ +
+                    u"'.");
+    }
+  }
+  lines_.Insert(NewEntryLine(), FormatEntry(*kind, component->Name(), entry.path));
+  components_.push_back(component);
+  dirty_ = true;
+  events_->ItemAdded.Raise(component);
+  return component;
+}
+
+void Project::RemoveComponent(const std::shared_ptr<Component>& component) {
+  auto it = std::find(components_.begin(), components_.end(), component);
+  if (it == components_.end()) throw Invalid(u"The component is not part of project '" + name_ + u"'.");
+  if (auto at = EntryLine(*component)) lines_.Erase(*at);
+  components_.erase(it);
+  dirty_ = true;
+  if (auto ide = ide_.lock()) ide->Forget(component);
+  // Handlers still read the component's name and project.
+  events_->ItemRemoved.Raise(component);
+  component->Detach();
+}
+
+std::shared_ptr<Project> ProjectComponents::Live() const {
+  auto p = project_.lock();
+  if (!p) ThrowDetached();
+  return p;
+}
+
+int32_t ProjectComponents::Count() { return static_cast<int32_t>(Live()->components().size()); }
+
+std::shared_ptr<vbide::VBComponent> ProjectComponents::Item(int32_t index) {
+  auto p = Live();
+  if (index < 1 || index > Count()) throw com::Error(9, u"VBIDE", u"Subscript out of range");
+  return p->components()[static_cast<size_t>(index - 1)];
+}
+
+std::shared_ptr<vbide::VBComponent> ProjectComponents::Item(const std::u16string& name) {
+  if (auto c = Live()->FindComponent(name)) return c;
+  throw com::Error(9, u"VBIDE", u"Subscript out of range: no component '" + name + u"'");
+}
+
+void ProjectComponents::Remove(const std::shared_ptr<vbide::VBComponent>& component) {
+  Live()->RemoveComponent(std::dynamic_pointer_cast<Component>(component));
+}
+
+std::shared_ptr<vbide::VBComponent> ProjectComponents::AddFile(const std::u16string& path, bool isRelatedDocument) {
+  std::string text = com::ToUtf8(path);
+  std::replace(text.begin(), text.end(), '\\', '/');
+  return Live()->AddExisting(fs::path(text), isRelatedDocument);
+}
+
+std::shared_ptr<vbide::VBProject> ProjectComponents::Parent() { return Live(); }
+
+}  // namespace ide

@@ -1,0 +1,90 @@
+// An open project: its .vbp file, held line by line so that saving changes
+// only the lines that changed, and its components.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ide/component.h"
+#include "platform/ide/text_lines.h"
+#include "platform/vbide/events.h"
+#include "platform/vbide/project.h"
+
+namespace ide {
+
+class Ide;
+class Project;
+
+class ProjectComponents final : public vbide::VBComponents {
+ public:
+  explicit ProjectComponents(std::weak_ptr<Project> project) : project_(std::move(project)) {}
+  int32_t Count() override;
+  std::shared_ptr<vbide::VBComponent> Item(int32_t index) override;
+  std::shared_ptr<vbide::VBComponent> Item(const std::u16string& name) override;
+  void Remove(const std::shared_ptr<vbide::VBComponent>& component) override;
+  std::shared_ptr<vbide::VBComponent> AddFile(const std::u16string& path, bool isRelatedDocument) override;
+  std::shared_ptr<vbide::VBProject> Parent() override;
+
+ private:
+  std::shared_ptr<Project> Live() const;
+  std::weak_ptr<Project> project_;
+};
+
+class Project final : public vbide::VBProject, public std::enable_shared_from_this<Project> {
+ public:
+  // Reads the project file and each component's header. A component file
+  // that is missing or unreadable is left out and noted in problems();
+  // an unreadable project file is com::Error 53.
+  static std::shared_ptr<Project> Open(std::weak_ptr<Ide> ide, const std::filesystem::path& vbp);
+
+  std::u16string Name() override { return name_; }
+  void Name(const std::u16string& name) override;
+  std::shared_ptr<vbide::VBComponents> VBComponents() override { return collection_; }
+  std::u16string ReadProperty(const std::u16string& section, const std::u16string& key) override;
+  void WriteProperty(const std::u16string& section, const std::u16string& key, const std::u16string& value) override;
+
+  const std::filesystem::path& file() const { return file_; }
+  std::filesystem::path folder() const { return file_.parent_path(); }
+  const std::u16string& project_type() const { return type_; }
+  // "Project.vbp:3: Form1.frm: no such file", one for each entry left out.
+  const std::vector<std::string>& problems() const { return problems_; }
+  const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+  std::shared_ptr<Component> FindComponent(std::u16string_view name) const;
+  std::shared_ptr<vbide::VBComponentsEvents> events() const { return events_; }
+  std::shared_ptr<Ide> ide() const { return ide_.lock(); }
+  bool IsDirty() const;
+  bool file_dirty() const { return dirty_; }
+
+  // Writes every changed component file, then the project file.
+  void Save();
+  // A new component of `type` with the next free default name (Form1,
+  // Module2, ...); its file is written on save. Raises ItemAdded.
+  std::shared_ptr<Component> AddNew(vbide::vbext_ComponentType type);
+  std::shared_ptr<Component> AddExisting(const std::filesystem::path& path, bool related_document);
+  void RemoveComponent(const std::shared_ptr<Component>& component);
+  // Name rules for a component of this project (unique among its siblings).
+  void CheckComponentName(const Component& component, const std::u16string& name) const;
+  // Follows a component's rename in its project file line.
+  void RenameEntry(const Component& component, const std::u16string& name);
+
+ private:
+  Project() = default;
+  std::shared_ptr<Component> Load(const ProjectEntry& entry, std::string* problem);
+  std::optional<size_t> EntryLine(const Component& component) const;
+  size_t NewEntryLine() const;
+
+  std::weak_ptr<Ide> ide_;
+  std::filesystem::path file_;
+  TextLines lines_;
+  std::u16string name_;
+  std::u16string type_;
+  bool dirty_ = false;
+  std::vector<std::string> problems_;
+  std::vector<std::shared_ptr<Component>> components_;
+  std::shared_ptr<ProjectComponents> collection_;
+  std::shared_ptr<vbide::VBComponentsEvents> events_ = std::make_shared<vbide::VBComponentsEvents>();
+};
+
+}  // namespace ide

@@ -1,0 +1,58 @@
+// A text file held as its lines' own bytes, so that a change to one line
+// writes every other byte back exactly as it was read: encoding, byte-order
+// mark, line ends (CR LF, LF, none after the last line) and lines this
+// program does not understand.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/com/text.h"
+
+namespace ide {
+
+class TextLines {
+ public:
+  TextLines() = default;
+  // Never fails: any bytes are lines.
+  static TextLines Parse(std::string_view bytes);
+  // A new file in the given encoding with CR LF line ends.
+  static TextLines FromText(std::u16string_view text, com::TextEncoding encoding);
+
+  size_t size() const { return lines_.size(); }
+  std::u16string Text(size_t index) const;
+  void Set(size_t index, std::u16string_view text);
+  // Inserts a line before `index` (size() appends), ending it like the
+  // file's other lines.
+  void Insert(size_t index, std::u16string_view text);
+  void Erase(size_t index);
+
+  // Whether every character of `text` survives a write in this file's
+  // encoding and reads back the same.
+  bool CanHold(std::u16string_view text) const;
+  // Whether the whole file, as it would be written, is read back in its own
+  // encoding (Windows-1252 bytes can happen to form valid UTF-8).
+  bool ReadsBackAlike() const;
+
+  std::string Bytes() const;
+  com::TextEncoding encoding() const { return encoding_; }
+
+ private:
+  struct Line {
+    std::string raw;  // without the line end
+    std::string end;  // "\r\n", "\n" or "" (last line only)
+  };
+  std::string Encode(std::u16string_view text) const;
+  std::string NewLineEnd() const;
+
+  com::TextEncoding encoding_ = com::TextEncoding::kAnsi;
+  std::string bom_;
+  std::vector<Line> lines_;
+};
+
+com::TextEncoding DetectEncoding(std::string_view bytes);
+
+}  // namespace ide
