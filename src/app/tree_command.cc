@@ -76,7 +76,7 @@ void RegisterTreeCommand(CLI::App& cli, CommandContext& ctx) {
   sub->add_option("FILE", args->paths, "Component files, projects (.vbp), groups (.vbg) or folders (default: the bundled example project)");
   sub->callback([args, &ctx] {
     TreeArgs run = *args;
-    if (run.paths.empty()) run.paths.push_back(FERNWICK_EXAMPLES_DIR);
+    if (run.paths.empty()) run.paths.push_back(FERNWICK_EXAMPLES_DIR "/Inventory.vbp");
     ctx.exit_code = RunTree(run, ctx, isatty(STDOUT_FILENO) == 1);
   });
 }
