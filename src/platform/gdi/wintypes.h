@@ -30,6 +30,7 @@ constexpr COLORREF CLR_NONE = 0xFFFFFFFF;
 struct POINT {
   int32_t x = 0;
   int32_t y = 0;
+  friend bool operator==(const POINT&, const POINT&) = default;
 };
 
 struct SIZE {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/gdi/wintypes.h"
+
 namespace win32 {
 
 using LONG = int32_t;
@@ -25,19 +27,10 @@ enum class HHOOK : int32_t {};
 constexpr int32_t HandleValue(HWND h) { return static_cast<int32_t>(h); }
 constexpr int32_t HandleValue(HHOOK h) { return static_cast<int32_t>(h); }
 
-struct POINT {
-  LONG x = 0;
-  LONG y = 0;
-  friend bool operator==(const POINT&, const POINT&) = default;
-};
-
-struct RECT {
-  LONG left = 0;
-  LONG top = 0;
-  LONG right = 0;
-  LONG bottom = 0;
-  friend bool operator==(const RECT&, const RECT&) = default;
-};
+// Points and rectangles are the graphics layer's, so pixels pass between
+// windows and device contexts without conversion.
+using POINT = gdi::POINT;
+using RECT = gdi::RECT;
 
 // A window procedure. WNDPROC is the plain function the add-in's modules
 // define; WindowProcedure also admits lambdas, which tests use as the
