@@ -11,8 +11,6 @@ namespace {
 
 constexpr int32_t kTextIndent = 20;  // the check-mark column
 
-gdi::RECT ToGdi(const RECT& r) { return {r.left, r.top, r.right, r.bottom}; }
-
 }  // namespace
 
 GdiMenuPainter::~GdiMenuPainter() {
@@ -54,14 +52,14 @@ void GdiMenuPainter::CloseSurface(HMENU, int32_t hdc) {
 
 void GdiMenuPainter::PaintFrame(int32_t hdc, const RECT& client) {
   gdi::HDC dc = HdcFromValue(hdc);
-  gdi::RECT r = ToGdi(client);
+  gdi::RECT r = client;
   gdi::FillRect(dc, &r, gdi::GetSysColorBrush(gdi::COLOR_MENU));
   gdi::DrawEdge(dc, &r, gdi::EDGE_RAISED, gdi::BF_RECT);
 }
 
 void GdiMenuPainter::PaintEntry(int32_t hdc, const MenuEntry& entry, const RECT& item, UINT state) {
   gdi::HDC dc = HdcFromValue(hdc);
-  gdi::RECT r = ToGdi(item);
+  gdi::RECT r = item;
   if ((entry.flags & MF_SEPARATOR) != 0) {
     gdi::RECT line{r.left, (r.top + r.bottom) / 2 - 1, r.right, (r.top + r.bottom) / 2 + 1};
     gdi::DrawEdge(dc, &line, gdi::EDGE_ETCHED, gdi::BF_TOP);
