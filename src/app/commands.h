@@ -8,5 +8,6 @@ namespace app {
 void RegisterTreeCommand(CLI::App& cli, CommandContext& ctx);
 void RegisterCheckCommand(CLI::App& cli, CommandContext& ctx);
 void RegisterOptionsCommand(CLI::App& cli, CommandContext& ctx);
+void RegisterRenderMenuCommand(CLI::App& cli, CommandContext& ctx);
 
 }  // namespace app

@@ -11,6 +11,7 @@ constexpr app::CommandRegistrar kCommands[] = {
     app::RegisterTreeCommand,
     app::RegisterCheckCommand,
     app::RegisterOptionsCommand,
+    app::RegisterRenderMenuCommand,
 };
 
 }  // namespace

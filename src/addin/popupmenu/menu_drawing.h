@@ -37,9 +37,4 @@ class MenuDrawing {
   virtual void Release() = 0;
 };
 
-// Sizes from a fixed-pitch stand-in font (7 pixels a character, "yY" 13
-// pixels high, so items are 22 high) and a plain painting in the system
-// colours: what a menu looks like until the owner drawing is given.
-std::unique_ptr<MenuDrawing> MakePlainDrawing();
-
 }  // namespace popupmenu

@@ -1,4 +1,4 @@
-// What a shown menu looks like with the plain drawing: painted into the
+// What a shown menu looks like with the owner drawing: painted into the
 // loop's surface while the menu is open, compared with a golden picture.
 #include <gtest/gtest.h>
 
@@ -15,7 +15,6 @@ using namespace win32;
 
 class MenuPictureTest : public PopupMenuTest {
  protected:
-  void TearDown() override { menu.reset(); }  // while the graphics context lives
   // The surface of the innermost open menu, copied at that moment.
   void CaptureSurface() {
     driver().Then([this] {
@@ -26,15 +25,13 @@ class MenuPictureTest : public PopupMenuTest {
       entries = p.entries;
     });
   }
-  gdi::Context gdi_context{gdi::SystemSettings::ForTests()};
-  gdi::ContextScope gdi_scope{gdi_context};
   std::shared_ptr<gdi::Surface> surface;
   std::unique_ptr<gdi::Surface> copy;
   RECT rect;
   std::vector<RECT> entries;
 };
 
-TEST_F(MenuPictureTest, PlainMenuWithHeaderSeparatorShortcutAndCheck) {
+TEST_F(MenuPictureTest, MenuWithHeaderSeparatorShortcutAndCheck) {
   menu->AddItem(u"-Explorer");
   menu->AddItem(u"&Open\tCtrl+O");
   menu->AddItem(u"Save &As", u"", 0, 0, -1, true);
@@ -45,7 +42,7 @@ TEST_F(MenuPictureTest, PlainMenuWithHeaderSeparatorShortcutAndCheck) {
   driver().Script("esc");
   menu->ShowPopupMenu(0, 0);
   ASSERT_NE(copy, nullptr);
-  EXPECT_TRUE(gdi::testing::MatchesGolden(*copy, "popupmenu/plain_menu"));
+  EXPECT_TRUE(gdi::testing::MatchesGolden(*copy, "popupmenu/owner_menu"));
   // The highlighted entry is in the highlight colour, the header in the
   // caption colour.
   auto at = [&](int entry) {
@@ -55,6 +52,7 @@ TEST_F(MenuPictureTest, PlainMenuWithHeaderSeparatorShortcutAndCheck) {
   EXPECT_EQ(at(1), gdi::GetSysColor(gdi::COLOR_HIGHLIGHT));
   EXPECT_EQ(at(0), gdi::GetSysColor(gdi::COLOR_INACTIVECAPTION));
   EXPECT_EQ(at(2), gdi::GetSysColor(gdi::COLOR_MENU));
+  menu.reset();
   EXPECT_EQ(gdi_context.LiveObjectCount(), 0u);
 }
 
@@ -77,6 +75,7 @@ TEST_F(MenuPictureTest, ABackgroundPictureIsTiledBehindUnselectedItems) {
   EXPECT_EQ(at(0), gdi::GetSysColor(gdi::COLOR_HIGHLIGHT));
   EXPECT_EQ(at(1), gdi::RGB(0, 255, 0));
   menu->ClearBackgroundPicture();
+  menu.reset();
   EXPECT_EQ(gdi_context.LiveObjectCount(), 0u);
 }
 

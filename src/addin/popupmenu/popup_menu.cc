@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "addin/popupmenu/menu_drawing.h"
+#include "addin/popupmenu/owner_drawing.h"
 #include "addin/popupmenu/shortcuts.h"
 #include "platform/com/error.h"
 #include "platform/win32/context.h"
@@ -14,7 +14,7 @@ std::shared_ptr<cPopupMenu> cPopupMenu::Create(std::unique_ptr<MenuDrawing> draw
 }
 
 cPopupMenu::cPopupMenu(Token, std::unique_ptr<MenuDrawing> drawing)
-    : context_(win32::Current()), drawing_(drawing ? std::move(drawing) : MakePlainDrawing()) {
+    : context_(win32::Current()), drawing_(drawing ? std::move(drawing) : MakeOwnerDrawing()) {
   RegisterMenuForKeys(this);
 }
 

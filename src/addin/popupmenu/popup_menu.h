@@ -47,7 +47,7 @@ class cPopupMenu : public com::Object,
   struct Token {};
 
  public:
-  // Without a drawing the plain one (menu_drawing.h) measures and paints.
+  // Without a drawing the owner drawing (owner_drawing.h) measures and paints.
   static std::shared_ptr<cPopupMenu> Create(std::unique_ptr<MenuDrawing> drawing = nullptr);
   cPopupMenu(Token, std::unique_ptr<MenuDrawing> drawing);
   ~cPopupMenu() override;

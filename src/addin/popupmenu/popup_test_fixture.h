@@ -1,5 +1,6 @@
-// A fresh context, an owner window whose procedure records what reaches
-// it, and a menu object owned by that window.
+// A fresh context with the fixed graphics settings (built-in font, 6 pixels
+// a character, 13 high), an owner window whose procedure records what
+// reaches it, and a menu object owned by that window.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "addin/popupmenu/popup_menu.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 #include "platform/win32/menus.h"
@@ -21,6 +23,9 @@ class PopupMenuTest : public ::testing::Test {
   struct Received {
     int32_t msg, wParam, lParam;
   };
+
+  // The menu goes while the graphics context lives.
+  void TearDown() override { menu.reset(); }
 
   void SetUp() override {
     win32::WindowSpec spec;
@@ -64,6 +69,8 @@ class PopupMenuTest : public ::testing::Test {
 
   win32::Context context;
   win32::ContextScope scope{context};
+  gdi::Context gdi_context{gdi::SystemSettings::ForTests()};
+  gdi::ContextScope gdi_scope{gdi_context};
   win32::HWND owner{};
   std::vector<Received> received;
   std::vector<int32_t> clicks;

@@ -145,12 +145,12 @@ TEST_F(ShowTest, HighlightsRaiseItemHighlightOrMenuExit) {
 TEST_F(ShowTest, MeasuringGivesEveryItemOfAMenuTheSameWidthAndShortcutColumn) {
   AddAll({{u"Open", 0}, {u"Save &As\tCtrl+Shift+S", 0}, {u"-", 0}, {u"Sub", 0}, {u"x", 4}});
   Show("esc");
-  // 32 + 7 x 7 characters ("&" not counted), + 8, + 7 x 12 for the shortcut.
+  // 32 + 6 x 7 characters ("&" not counted), + 8, + 6 x 12 for the shortcut.
   for (int32_t i : {1, 2, 4}) {
     SCOPED_TRACE(i);
-    EXPECT_EQ(menu->MenuItemWidth(i), 32 + 49 + 8 + 84);
+    EXPECT_EQ(menu->MenuItemWidth(i), 32 + 42 + 8 + 72);
     EXPECT_EQ(menu->MenuItemHeight(i), 22);
-    EXPECT_EQ(menu->ItemRecords()[static_cast<size_t>(i - 1)].lShortcutLeft, 32 + 49 + 8);
+    EXPECT_EQ(menu->ItemRecords()[static_cast<size_t>(i - 1)].lShortcutLeft, 32 + 42 + 8);
   }
   EXPECT_EQ(menu->MenuItemWidth(3), 32);
   EXPECT_EQ(menu->MenuItemHeight(3), 6);

@@ -46,8 +46,12 @@ std::string Canvas::Picture(const RECT& r, const std::vector<std::pair<COLORREF,
 }
 
 ::testing::AssertionResult MatchesGolden(const Surface& actual, const std::string& name) {
+  return MatchesGoldenFile(actual, std::filesystem::path(FERNWICK_SOURCE_DIR) / "testdata" / (name + ".png"), name);
+}
+
+::testing::AssertionResult MatchesGoldenFile(const Surface& actual, const std::filesystem::path& golden,
+                                             const std::string& name) {
   namespace fs = std::filesystem;
-  fs::path golden = fs::path(FERNWICK_SOURCE_DIR) / "testdata" / (name + ".png");
   if (const char* update = std::getenv("FERNWICK_UPDATE_GOLDEN"); update && std::string(update) == "1") {
     PngResult r = WritePng(actual, golden.string());
     if (!r.ok) return ::testing::AssertionFailure() << r.error;

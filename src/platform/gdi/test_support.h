@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/gdi/gdi.h"
@@ -43,5 +44,9 @@ class GdiTest : public ::testing::Test {
 // fails naming it, the number of differing pixels and the first one. With
 // FERNWICK_UPDATE_GOLDEN=1 it writes the golden file instead.
 ::testing::AssertionResult MatchesGolden(const Surface& actual, const std::string& name);
+// The same against a golden file kept elsewhere in the source tree (the
+// rendered examples); `name` names the actual picture in test-output.
+::testing::AssertionResult MatchesGoldenFile(const Surface& actual, const std::filesystem::path& golden,
+                                             const std::string& name);
 
 }  // namespace gdi::testing

@@ -55,6 +55,10 @@ void GdiMenuPainter::PaintFrame(int32_t hdc, const RECT& client) {
   gdi::RECT r = client;
   gdi::FillRect(dc, &r, gdi::GetSysColorBrush(gdi::COLOR_MENU));
   gdi::DrawEdge(dc, &r, gdi::EDGE_RAISED, gdi::BF_RECT);
+  // As the system hands a menu's device context to its owner: opaque text
+  // goes on the menu colour.
+  gdi::SetBkColor(dc, gdi::GetSysColor(gdi::COLOR_MENU));
+  gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_MENUTEXT));
 }
 
 void GdiMenuPainter::PaintEntry(int32_t hdc, const MenuEntry& entry, const RECT& item, UINT state) {
