@@ -177,7 +177,8 @@ TEST_F(ShowTest, OwnerDrawnItemsGoThroughTheEvents) {
   EXPECT_EQ(menu->MenuItemHeight(1), 40);
   ASSERT_EQ(open.size(), 1u);
   EXPECT_EQ(open[0].entries[0].bottom - open[0].entries[0].top, 40);
-  EXPECT_EQ(draws, (std::vector<std::tuple<int32_t, bool, int32_t>>{{1, false, 203}, {1, true, 203}}));
+  // The right edge: the frame, the 200 the handler gave, and the 12 the system adds.
+  EXPECT_EQ(draws, (std::vector<std::tuple<int32_t, bool, int32_t>>{{1, false, 215}, {1, true, 215}}));
 }
 
 TEST_F(ShowTest, MnemonicsChooseByPositionAndUnknownCharactersGoToTheOwner) {

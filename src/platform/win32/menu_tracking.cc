@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/com/text.h"
+#include "platform/gdi/context.h"
+#include "platform/gdi/gdi.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 #include "platform/win32/message_queue.h"
@@ -14,6 +16,15 @@ namespace win32 {
 namespace {
 
 constexpr int32_t kBorder = 3;      // the frame around the entries
+
+// The system widens every owner-drawn entry by the width of a check mark
+// less one, beyond what WM_MEASUREITEM answered; owner-drawn menus rely on
+// that room at their right edge.
+int32_t OwnerDrawExtraWidth() {
+  constexpr int32_t kClassicCheckWidth = 13;
+  int32_t check = gdi::Context::Current() ? gdi::GetSystemMetrics(gdi::SM_CXMENUCHECK) : kClassicCheckWidth;
+  return std::max(0, check - 1);
+}
 constexpr int32_t kBarGap = 4;      // the dividing line of a MF_MENUBARBREAK column
 constexpr UINT kUnselectable = MF_SEPARATOR;
 
@@ -175,7 +186,7 @@ void MenuTracker::Measure(HMENU handle) {
     }
     menu = menus.Find(handle);
     if (menu != nullptr && i < menu->entries.size()) {
-      menu->entries[i].width = mis.itemWidth;
+      menu->entries[i].width = mis.itemWidth + OwnerDrawExtraWidth();
       menu->entries[i].height = mis.itemHeight;
     }
   }

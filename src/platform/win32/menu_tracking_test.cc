@@ -91,7 +91,8 @@ TEST_F(TrackingTest, KeyboardChoiceRunsTheWholeConversation) {
   ASSERT_GE(drawn.size(), 3u);
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(drawn[i].action, ODA_DRAWENTIRE);
-    EXPECT_EQ(drawn[i].rect, (RECT{3, 3 + 20 * i, 103, 23 + 20 * i}));
+    // 100 answered, plus the check-mark width less one that the system adds.
+    EXPECT_EQ(drawn[i].rect, (RECT{3, 3 + 20 * i, 115, 23 + 20 * i}));
   }
   // Highlight 1, then 1 unselected and 2 selected.
   EXPECT_EQ(drawn.size(), 6u);
@@ -238,11 +239,12 @@ TEST_F(TrackingTest, BreakFlagsStartColumns) {
   ASSERT_EQ(seen.size(), 1u);
   const auto& e = seen[0].entries;
   const int32_t x = seen[0].rect.left, y = seen[0].rect.top;
-  EXPECT_EQ(e[0], (RECT{x + 3, y + 3, x + 103, y + 23}));
-  EXPECT_EQ(e[1], (RECT{x + 103, y + 3, x + 203, y + 23}));
-  EXPECT_EQ(e[2], (RECT{x + 103, y + 23, x + 203, y + 43}));
-  EXPECT_EQ(e[3], (RECT{x + 207, y + 3, x + 307, y + 23}));  // after a dividing line
-  EXPECT_EQ(seen[0].rect.right - seen[0].rect.left, 310);
+  // Each entry is 100 wide as answered plus 12 the system adds.
+  EXPECT_EQ(e[0], (RECT{x + 3, y + 3, x + 115, y + 23}));
+  EXPECT_EQ(e[1], (RECT{x + 115, y + 3, x + 227, y + 23}));
+  EXPECT_EQ(e[2], (RECT{x + 115, y + 23, x + 227, y + 43}));
+  EXPECT_EQ(e[3], (RECT{x + 231, y + 3, x + 343, y + 23}));  // after a dividing line
+  EXPECT_EQ(seen[0].rect.right - seen[0].rect.left, 346);
 }
 
 TEST_F(TrackingTest, ExclusionRectangleMovesTheMenuAside) {
