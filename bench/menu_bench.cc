@@ -19,10 +19,10 @@ constexpr int kSubMenus = 20;
 constexpr int kChildren = 9;  // 20 parents + 180 children = 200 items
 
 HWND Owner() {
-  WindowSpec spec;
-  spec.width = 400;
-  spec.height = 300;
-  return NewWindow(spec);
+  WindowSpec window_spec;
+  window_spec.width = 400;
+  window_spec.height = 300;
+  return NewWindow(window_spec);
 }
 
 std::shared_ptr<popupmenu::cPopupMenu> Build(HWND owner) {

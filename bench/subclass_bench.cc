@@ -22,9 +22,9 @@ class Counter : public subclass::ISubclass {
 };
 
 HWND PlainWindow() {
-  WindowSpec spec;
-  spec.proc = [](HWND, LONG, WPARAM wParam, LPARAM) { return wParam; };
-  return NewWindow(spec);
+  WindowSpec window_spec;
+  window_spec.proc = [](HWND, LONG, WPARAM wParam, LPARAM) { return wParam; };
+  return NewWindow(window_spec);
 }
 
 void BM_SendToPlainWindow(benchmark::State& state) {

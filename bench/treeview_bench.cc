@@ -69,10 +69,10 @@ void BM_TreeViewNodes(benchmark::State& state) {
   win32::ContextScope win_scope(win);
   gdi::Context graphics(gdi::SystemSettings::ForTests());
   gdi::ContextScope graphics_scope(graphics);
-  win32::WindowSpec spec;
-  spec.width = 400;
-  spec.height = 600;
-  win32::HWND parent = win32::NewWindow(spec);
+  win32::WindowSpec window_spec;
+  window_spec.width = 400;
+  window_spec.height = 600;
+  win32::HWND parent = win32::NewWindow(window_spec);
   for (auto _ : state) {
     comctl::TreeView tree(parent, 0, 0, 300, 600);
     comctl::Nodes& nodes = *tree.Nodes();

@@ -12,6 +12,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
   const app::MenuSpecResult r =
       (data[0] & 1) != 0 ? app::ParseMenuJson(text, "fuzz.json") : app::ParseMenuText(text, "fuzz.txt");
-  if (!r.spec && r.error.empty()) __builtin_trap();
+  if (!r.menu_spec && r.error.empty()) __builtin_trap();
   return 0;
 }

@@ -48,27 +48,27 @@ std::u16string Unescape(const std::string& text) {
   return com::FromUtf8(out);
 }
 
-void ParseSetting(const std::string& line, MenuSpec& spec) {
+void ParseSetting(const std::string& line, MenuSpec& menu_spec) {
   const size_t space = line.find(' ');
   const std::string name = line.substr(1, space == std::string::npos ? std::string::npos : space - 1);
   const std::string value = space == std::string::npos ? "" : TrimAscii(line.substr(space + 1));
   if (name == "header") {
     if (value != "caption-bar" && value != "separator")
       throw LineError{"@header needs caption-bar or separator, not \"" + value + "\""};
-    spec.header_separator = value == "separator";
+    menu_spec.header_separator = value == "separator";
   } else if (name == "gradient") {
-    spec.gradient = ParseOnOff(value, "@gradient");
+    menu_spec.gradient = ParseOnOff(value, "@gradient");
   } else if (name == "highlight-checked") {
-    spec.highlight_checked = ParseOnOff(value, "@highlight-checked");
+    menu_spec.highlight_checked = ParseOnOff(value, "@highlight-checked");
   } else if (name == "tick-icon") {
-    spec.tick_icon = ParseInt(value, "@tick-icon");
+    menu_spec.tick_icon = ParseInt(value, "@tick-icon");
   } else if (name == "option-icon") {
-    spec.option_icon = ParseInt(value, "@option-icon");
+    menu_spec.option_icon = ParseInt(value, "@option-icon");
   } else if (name == "picture") {
     if (value.empty()) throw LineError{"@picture needs a file name"};
-    spec.picture = value;
+    menu_spec.picture = value;
   } else if (name == "script") {
-    spec.script = value;
+    menu_spec.script = value;
   } else {
     throw LineError{"unknown setting \"@" + name + "\""};
   }
@@ -128,11 +128,11 @@ MenuItemSpec ItemFromJson(const nlohmann::json& j, const std::string& where) {
 }  // namespace
 
 MenuSpecResult ParseMenuText(const std::string& text, const std::string& name) {
-  MenuSpec spec;
+  MenuSpec menu_spec;
   // Where an item of each level goes: the top list, then the sub-items of
   // the last item of each level above. Deeper entries are dropped before
   // a list they point into can grow.
-  std::vector<std::vector<MenuItemSpec>*> levels{&spec.items};
+  std::vector<std::vector<MenuItemSpec>*> levels{&menu_spec.items};
   std::istringstream in(text);
   int line_number = 0;
   for (std::string line; std::getline(in, line);) {
@@ -142,7 +142,7 @@ MenuSpecResult ParseMenuText(const std::string& text, const std::string& name) {
       const std::string trimmed = TrimAscii(line);
       if (trimmed.empty() || trimmed[0] == '#') continue;
       if (trimmed[0] == '@') {
-        ParseSetting(trimmed, spec);
+        ParseSetting(trimmed, menu_spec);
         continue;
       }
       const size_t indent = line.find_first_not_of(' ');
@@ -156,37 +156,37 @@ MenuSpecResult ParseMenuText(const std::string& text, const std::string& name) {
       return {std::nullopt, name + ":" + std::to_string(line_number) + ": " + e.message};
     }
   }
-  if (spec.items.empty()) return {std::nullopt, name + ": the menu has no items"};
-  return {std::move(spec), {}};
+  if (menu_spec.items.empty()) return {std::nullopt, name + ": the menu has no items"};
+  return {std::move(menu_spec), {}};
 }
 
 MenuSpecResult ParseMenuJson(const std::string& text, const std::string& name) {
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded()) return {std::nullopt, name + ": not valid JSON"};
   if (!j.is_object()) return {std::nullopt, name + ": the top level must be an object"};
-  MenuSpec spec;
+  MenuSpec menu_spec;
   try {
     for (const auto& [key, value] : j.items()) {
       if (key == "header" && value.is_string()) {
         const std::string style = value.get<std::string>();
         if (style != "caption-bar" && style != "separator")
           throw LineError{"header needs \"caption-bar\" or \"separator\""};
-        spec.header_separator = style == "separator";
+        menu_spec.header_separator = style == "separator";
       } else if (key == "gradient" && value.is_boolean()) {
-        spec.gradient = value.get<bool>();
+        menu_spec.gradient = value.get<bool>();
       } else if (key == "highlight_checked" && value.is_boolean()) {
-        spec.highlight_checked = value.get<bool>();
+        menu_spec.highlight_checked = value.get<bool>();
       } else if (key == "tick_icon" && value.is_number_integer()) {
-        spec.tick_icon = value.get<int32_t>();
+        menu_spec.tick_icon = value.get<int32_t>();
       } else if (key == "option_icon" && value.is_number_integer()) {
-        spec.option_icon = value.get<int32_t>();
+        menu_spec.option_icon = value.get<int32_t>();
       } else if (key == "picture" && value.is_string()) {
-        spec.picture = value.get<std::string>();
+        menu_spec.picture = value.get<std::string>();
       } else if (key == "script" && value.is_string()) {
-        spec.script = value.get<std::string>();
+        menu_spec.script = value.get<std::string>();
       } else if (key == "items" && value.is_array()) {
         for (size_t i = 0; i < value.size(); ++i)
-          spec.items.push_back(ItemFromJson(value[i], "items[" + std::to_string(i) + "]"));
+          menu_spec.items.push_back(ItemFromJson(value[i], "items[" + std::to_string(i) + "]"));
       } else {
         throw LineError{key + ": unknown member or wrong type"};
       }
@@ -194,8 +194,8 @@ MenuSpecResult ParseMenuJson(const std::string& text, const std::string& name) {
   } catch (const LineError& e) {
     return {std::nullopt, name + ": " + e.message};
   }
-  if (spec.items.empty()) return {std::nullopt, name + ": the menu has no items"};
-  return {std::move(spec), {}};
+  if (menu_spec.items.empty()) return {std::nullopt, name + ": the menu has no items"};
+  return {std::move(menu_spec), {}};
 }
 
 MenuSpecResult LoadMenuSpec(const std::string& path) {
@@ -206,8 +206,8 @@ MenuSpecResult LoadMenuSpec(const std::string& path) {
   buffer << file.rdbuf();
   const bool json = fs::path(path).extension() == ".json";
   MenuSpecResult result = json ? ParseMenuJson(buffer.str(), path) : ParseMenuText(buffer.str(), path);
-  if (result.spec && !result.spec->picture.empty() && fs::path(result.spec->picture).is_relative())
-    result.spec->picture = (fs::path(path).parent_path() / result.spec->picture).string();
+  if (result.menu_spec && !result.menu_spec->picture.empty() && fs::path(result.menu_spec->picture).is_relative())
+    result.menu_spec->picture = (fs::path(path).parent_path() / result.menu_spec->picture).string();
   return result;
 }
 

@@ -46,8 +46,8 @@ struct MenuSpec {
 };
 
 struct MenuSpecResult {
-  std::optional<MenuSpec> spec;
-  std::string error;  // names the file and line when spec is empty
+  std::optional<MenuSpec> menu_spec;
+  std::string error;  // names the file and line when menu_spec is empty
 };
 
 // `name` is what error messages call the input.

@@ -19,8 +19,8 @@ TEST(MenuDescriptionTest, TextFormWithSettingsLevelsAndAttributes) {
       "  Module\r\n"
       "Back\\\\slash\n",
       "m.txt");
-  ASSERT_TRUE(r.spec) << r.error;
-  const MenuSpec& s = *r.spec;
+  ASSERT_TRUE(r.menu_spec) << r.error;
+  const MenuSpec& s = *r.menu_spec;
   EXPECT_TRUE(s.header_separator);
   EXPECT_TRUE(s.gradient);
   EXPECT_EQ(s.tick_icon, 3);
@@ -58,7 +58,7 @@ TEST(MenuDescriptionTest, TextErrorsNameTheLine) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const MenuSpecResult r = ParseMenuText(c.text, "m.txt");
-    EXPECT_FALSE(r.spec);
+    EXPECT_FALSE(r.menu_spec);
     EXPECT_EQ(r.error, c.error);
   }
 }
@@ -69,15 +69,15 @@ TEST(MenuDescriptionTest, JsonForm) {
           "items": [{"caption": "A", "icon": 1, "radio": true,
                      "items": [{"caption": "B", "disabled": true, "key": "b"}]}]})",
       "m.json");
-  ASSERT_TRUE(r.spec) << r.error;
-  EXPECT_FALSE(r.spec->header_separator);
-  EXPECT_FALSE(r.spec->highlight_checked);
-  EXPECT_EQ(r.spec->option_icon, 4);
-  EXPECT_EQ(r.spec->picture, "p.png");
-  ASSERT_EQ(r.spec->items.size(), 1u);
-  EXPECT_TRUE(r.spec->items[0].radio);
-  ASSERT_EQ(r.spec->items[0].items.size(), 1u);
-  EXPECT_EQ(r.spec->items[0].items[0].key, u"b");
+  ASSERT_TRUE(r.menu_spec) << r.error;
+  EXPECT_FALSE(r.menu_spec->header_separator);
+  EXPECT_FALSE(r.menu_spec->highlight_checked);
+  EXPECT_EQ(r.menu_spec->option_icon, 4);
+  EXPECT_EQ(r.menu_spec->picture, "p.png");
+  ASSERT_EQ(r.menu_spec->items.size(), 1u);
+  EXPECT_TRUE(r.menu_spec->items[0].radio);
+  ASSERT_EQ(r.menu_spec->items[0].items.size(), 1u);
+  EXPECT_EQ(r.menu_spec->items[0].items[0].key, u"b");
 }
 
 TEST(MenuDescriptionTest, JsonErrorsNameTheMember) {
@@ -97,14 +97,14 @@ TEST(MenuDescriptionTest, JsonErrorsNameTheMember) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     const MenuSpecResult r = ParseMenuJson(c.text, "m.json");
-    EXPECT_FALSE(r.spec);
+    EXPECT_FALSE(r.menu_spec);
     EXPECT_EQ(r.error, c.error);
   }
 }
 
 TEST(MenuDescriptionTest, AMissingFileIsNamed) {
   const MenuSpecResult r = LoadMenuSpec("no/such/menu.txt");
-  EXPECT_FALSE(r.spec);
+  EXPECT_FALSE(r.menu_spec);
   EXPECT_EQ(r.error, "no/such/menu.txt: cannot be read");
 }
 

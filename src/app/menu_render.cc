@@ -26,12 +26,12 @@ struct Shot {
 };
 
 void AddItems(popupmenu::cPopupMenu& menu, const std::vector<MenuItemSpec>& items, int32_t parent) {
-  for (const MenuItemSpec& spec : items) {
+  for (const MenuItemSpec& menu_spec : items) {
     const int32_t index =
-        menu.AddItem(spec.caption, u"", 0, parent, spec.icon, spec.checked, !spec.disabled, spec.key);
-    if (spec.radio) menu.RadioCheck(index, true);
-    if (spec.is_default) menu.Default(index, true);
-    AddItems(menu, spec.items, index);
+        menu.AddItem(menu_spec.caption, u"", 0, parent, menu_spec.icon, menu_spec.checked, !menu_spec.disabled, menu_spec.key);
+    if (menu_spec.radio) menu.RadioCheck(index, true);
+    if (menu_spec.is_default) menu.Default(index, true);
+    AddItems(menu, menu_spec.items, index);
   }
 }
 
@@ -58,7 +58,7 @@ std::unique_ptr<gdi::Surface> Compose(const std::vector<Shot>& shots) {
 
 }  // namespace
 
-RenderResult RenderMenu(const MenuSpec& spec, bool builtin_font) {
+RenderResult RenderMenu(const MenuSpec& menu_spec, bool builtin_font) {
   win32::Context context;
   win32::ContextScope scope(context);
   gdi::Context graphics(builtin_font ? gdi::SystemSettings::ForTests() : gdi::SystemSettings::Classic());
@@ -78,14 +78,14 @@ RenderResult RenderMenu(const MenuSpec& spec, bool builtin_font) {
     std::shared_ptr<popupmenu::cPopupMenu> menu = popupmenu::cPopupMenu::Create();
     menu->hWndOwner(owner);
     menu->ImageList(com::Variant(static_cast<int32_t>(icons.value)));
-    menu->HeaderStyle(spec.header_separator ? popupmenu::ecnmHeaderSeparator : popupmenu::ecnmHeaderCaptionBar);
-    menu->GradientHighlight(spec.gradient);
-    menu->HighlightCheckedItems(spec.highlight_checked);
-    menu->TickIconIndex(spec.tick_icon);
-    menu->OptionIconIndex(spec.option_icon);
-    if (!spec.picture.empty()) {
+    menu->HeaderStyle(menu_spec.header_separator ? popupmenu::ecnmHeaderSeparator : popupmenu::ecnmHeaderCaptionBar);
+    menu->GradientHighlight(menu_spec.gradient);
+    menu->HighlightCheckedItems(menu_spec.highlight_checked);
+    menu->TickIconIndex(menu_spec.tick_icon);
+    menu->OptionIconIndex(menu_spec.option_icon);
+    if (!menu_spec.picture.empty()) {
       std::string error;
-      gdi::HBITMAP picture = gdi::ReadPng(spec.picture, &error);
+      gdi::HBITMAP picture = gdi::ReadPng(menu_spec.picture, &error);
       if (picture) {
         menu->BackgroundPicture(picture);  // the menu keeps a copy
         gdi::DeleteObject(picture);
@@ -93,12 +93,12 @@ RenderResult RenderMenu(const MenuSpec& spec, bool builtin_font) {
         result.error = error;
       }
     }
-    AddItems(*menu, spec.items, 0);
+    AddItems(*menu, menu_spec.items, 0);
 
     win32::ScriptedMenuDriver& driver = context.scripted_menu_driver();
     if (result.error.empty()) {
       try {
-        driver.Script(spec.script);
+        driver.Script(menu_spec.script);
       } catch (const std::invalid_argument& e) {
         result.error = std::string("the script cannot be played: ") + e.what();
       }

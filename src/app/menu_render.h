@@ -20,6 +20,6 @@ struct RenderResult {
 // `builtin_font`: every system font is the built-in bitmap font, so the
 // picture is the same on every machine; otherwise the classic scheme's
 // fonts.
-RenderResult RenderMenu(const MenuSpec& spec, bool builtin_font);
+RenderResult RenderMenu(const MenuSpec& menu_spec, bool builtin_font);
 
 }  // namespace app

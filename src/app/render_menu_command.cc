@@ -11,25 +11,25 @@ namespace app {
 
 void RegisterRenderMenuCommand(CLI::App& cli, CommandContext& ctx) {
   struct Args {
-    std::string spec, out;
+    std::string menu_spec, out;
     bool builtin_font = false;
   };
   auto args = std::make_shared<Args>();
   CLI::App* cmd = cli.add_subcommand("render-menu", "Draw a popup menu described in a text or JSON file into a PNG");
-  cmd->add_option("SPEC", args->spec, "menu description (.txt or .json)")->required();
+  cmd->add_option("SPEC", args->menu_spec, "menu description (.txt or .json)")->required();
   cmd->add_option("OUT", args->out, "PNG file to write")->required();
   cmd->add_flag("--builtin-font", args->builtin_font,
                 "draw every text in the built-in bitmap font, the same on every machine");
   cmd->callback([args, &ctx] {
-    MenuSpecResult loaded = LoadMenuSpec(args->spec);
-    if (!loaded.spec) {
+    MenuSpecResult loaded = LoadMenuSpec(args->menu_spec);
+    if (!loaded.menu_spec) {
       ctx.err << "fernwick: " << loaded.error << "\n";
       ctx.exit_code = kExitUsage;
       return;
     }
-    RenderResult rendered = RenderMenu(*loaded.spec, args->builtin_font);
+    RenderResult rendered = RenderMenu(*loaded.menu_spec, args->builtin_font);
     if (!rendered.picture) {
-      ctx.err << "fernwick: " << args->spec << ": " << rendered.error << "\n";
+      ctx.err << "fernwick: " << args->menu_spec << ": " << rendered.error << "\n";
       ctx.exit_code = kExitUsage;
       return;
     }

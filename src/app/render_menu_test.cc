@@ -24,8 +24,8 @@ class BundledMenuTest : public ::testing::TestWithParam<std::string> {};
 TEST_P(BundledMenuTest, MatchesItsPicture) {
   const fs::path description = kExamples / GetParam();
   const MenuSpecResult loaded = LoadMenuSpec(description.string());
-  ASSERT_TRUE(loaded.spec) << loaded.error;
-  const RenderResult rendered = RenderMenu(*loaded.spec, true);
+  ASSERT_TRUE(loaded.menu_spec) << loaded.error;
+  const RenderResult rendered = RenderMenu(*loaded.menu_spec, true);
   ASSERT_NE(rendered.picture, nullptr) << rendered.error;
   fs::path golden = description;
   golden.replace_extension(".png");
@@ -36,17 +36,17 @@ INSTANTIATE_TEST_SUITE_P(Examples, BundledMenuTest, ::testing::Values("file.txt"
                          [](const auto& test) { return fs::path(test.param).stem().string(); });
 
 TEST(RenderMenuTest, AScriptThatClosesTheMenuOrCannotBeReadIsReported) {
-  MenuSpec spec;
+  MenuSpec menu_spec;
   MenuItemSpec one;
   one.caption = u"One";
-  spec.items.push_back(one);
-  spec.script = "esc";
-  EXPECT_EQ(RenderMenu(spec, true).error, "the script closed the menu before it could be pictured");
-  spec.script = "jump";
-  EXPECT_NE(RenderMenu(spec, true).error.find("the script cannot be played"), std::string::npos);
-  spec.script = "";
-  spec.picture = "no-such-picture.png";
-  const RenderResult r = RenderMenu(spec, true);
+  menu_spec.items.push_back(one);
+  menu_spec.script = "esc";
+  EXPECT_EQ(RenderMenu(menu_spec, true).error, "the script closed the menu before it could be pictured");
+  menu_spec.script = "jump";
+  EXPECT_NE(RenderMenu(menu_spec, true).error.find("the script cannot be played"), std::string::npos);
+  menu_spec.script = "";
+  menu_spec.picture = "no-such-picture.png";
+  const RenderResult r = RenderMenu(menu_spec, true);
   EXPECT_EQ(r.picture, nullptr);
   EXPECT_NE(r.error.find("no-such-picture.png"), std::string::npos);
 }

@@ -28,16 +28,16 @@ class PopupMenuTest : public ::testing::Test {
   void TearDown() override { menu.reset(); }
 
   void SetUp() override {
-    win32::WindowSpec spec;
-    spec.x = 100;
-    spec.y = 100;
-    spec.width = 400;
-    spec.height = 300;
-    spec.proc = [this](win32::HWND, win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam) -> win32::LRESULT {
+    win32::WindowSpec window_spec;
+    window_spec.x = 100;
+    window_spec.y = 100;
+    window_spec.width = 400;
+    window_spec.height = 300;
+    window_spec.proc = [this](win32::HWND, win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam) -> win32::LRESULT {
       if (msg != win32::WM_CREATE) received.push_back({msg, wParam, lParam});
       return msg == win32::WM_MENUCHAR ? owner_menuchar_answer : 0;
     };
-    owner = win32::NewWindow(spec);
+    owner = win32::NewWindow(window_spec);
     menu = cPopupMenu::Create();
     menu->hWndOwner(owner);
     menu->Click.Connect([this](int32_t i) { clicks.push_back(i); });

@@ -40,12 +40,12 @@ class ShortcutTest : public PopupMenuTest {
  protected:
   void SetUp() override {
     PopupMenuTest::SetUp();
-    WindowSpec spec;
-    spec.proc = [this](HWND, LONG msg, WPARAM wParam, LPARAM) -> LRESULT {
+    WindowSpec window_spec;
+    window_spec.proc = [this](HWND, LONG msg, WPARAM wParam, LPARAM) -> LRESULT {
       if (msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) keys_seen.push_back(wParam);
       return 0;
     };
-    SetFocus(NewWindow(spec));
+    SetFocus(NewWindow(window_spec));
   }
 
   void Press(int32_t vk, int32_t modifier = 0) {

@@ -211,9 +211,9 @@ TEST_F(ShowTest, EmulateMenuClickRaisesClickForAnItsIdentifier) {
 }
 
 TEST_F(ShowTest, AFailingSubclassStopsTheShow) {
-  WindowSpec spec;
-  spec.process_id = 0x4444;  // another process's window
-  HWND foreign = NewWindow(spec);
+  WindowSpec window_spec;
+  window_spec.process_id = 0x4444;  // another process's window
+  HWND foreign = NewWindow(window_spec);
   menu->hWndOwner(foreign);
   AddAll({{u"A", 0}});
   driver().Script("down, enter");

@@ -51,15 +51,15 @@ class SubclassTest : public ::testing::Test {
   // A window whose original procedure logs "orig<tag>:<msg>" and answers
   // 1000 + msg.
   win32::HWND MakeWindow(const std::string& tag = "", win32::DWORD process_id = 0) {
-    win32::WindowSpec spec;
-    spec.width = 100;
-    spec.height = 50;
-    spec.process_id = process_id;
-    spec.proc = [this, tag](win32::HWND, win32::LONG msg, win32::WPARAM, win32::LPARAM) {
+    win32::WindowSpec window_spec;
+    window_spec.width = 100;
+    window_spec.height = 50;
+    window_spec.process_id = process_id;
+    window_spec.proc = [this, tag](win32::HWND, win32::LONG msg, win32::WPARAM, win32::LPARAM) {
       if (msg >= win32::WM_USER) log.push_back("orig" + tag + ":" + std::to_string(msg));
       return 1000 + msg;
     };
-    return win32::NewWindow(spec);
+    return win32::NewWindow(window_spec);
   }
 
   std::shared_ptr<TestClient> Client(const std::string& name, EMsgResponse response = emrConsume) {

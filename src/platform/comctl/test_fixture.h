@@ -23,10 +23,10 @@ namespace comctl {
 class TreeTest : public ::testing::Test {
  protected:
   static win32::HWND MakeParent() {
-    win32::WindowSpec spec;
-    spec.width = 400;
-    spec.height = 300;
-    return win32::NewWindow(spec);
+    win32::WindowSpec window_spec;
+    window_spec.width = 400;
+    window_spec.height = 300;
+    return win32::NewWindow(window_spec);
   }
 
   // Adds a node under `parent` (top level when null) with key = text.

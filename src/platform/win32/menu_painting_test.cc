@@ -50,8 +50,8 @@ TEST_F(MenuPaintingTest, StringEntriesArePaintedWhileTheLoopRuns) {
 // Owner-drawn entries get the surface's device context.
 TEST_F(MenuPaintingTest, OwnerDrawnEntriesPaintIntoTheMenusSurface) {
   std::vector<int32_t> hdcs;
-  WindowSpec spec;
-  spec.proc = [&](HWND, LONG msg, WPARAM, LPARAM lParam) -> LRESULT {
+  WindowSpec window_spec;
+  window_spec.proc = [&](HWND, LONG msg, WPARAM, LPARAM lParam) -> LRESULT {
     if (msg == WM_MEASUREITEM) {
       auto* mis = StructFromLParam<MEASUREITEMSTRUCT>(lParam);
       mis->itemWidth = 50;
@@ -67,7 +67,7 @@ TEST_F(MenuPaintingTest, OwnerDrawnEntriesPaintIntoTheMenusSurface) {
     }
     return 0;
   };
-  HWND owner = NewWindow(spec);
+  HWND owner = NewWindow(window_spec);
   HMENU m = CreatePopupMenu();
   AppendMenuA(m, MF_OWNERDRAW, 1, 0);
   gdi::COLORREF inside = 0;

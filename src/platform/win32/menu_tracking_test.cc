@@ -25,12 +25,12 @@ class TrackingTest : public Win32Test {
   };
 
   void SetUp() override {
-    WindowSpec spec;
-    spec.x = 100;
-    spec.y = 100;
-    spec.width = 300;
-    spec.height = 200;
-    spec.proc = [this](HWND hwnd, LONG msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    WindowSpec window_spec;
+    window_spec.x = 100;
+    window_spec.y = 100;
+    window_spec.width = 300;
+    window_spec.height = 200;
+    window_spec.proc = [this](HWND hwnd, LONG msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
       if (msg == WM_CREATE) return 0;
       received.push_back({hwnd, msg, wParam, lParam});
       if (on_message) on_message(msg, wParam, lParam);
@@ -49,7 +49,7 @@ class TrackingTest : public Win32Test {
       if (msg == WM_MENUCHAR) return menuchar_answer;
       return 0;
     };
-    owner = NewWindow(spec);
+    owner = NewWindow(window_spec);
   }
 
   HMENU MenuOf(std::initializer_list<std::pair<int32_t, UINT>> entries) {

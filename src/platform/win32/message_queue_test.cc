@@ -35,12 +35,12 @@ TEST_F(Win32Test, AModalLoopRunsOnDriverInputUntilQuit) {
   // The loop of a modal window: a timer ticks each time the person "waits",
   // and the third tick ends the loop.
   int ticks = 0;
-  WindowSpec spec;
-  spec.proc = [&](HWND, LONG m, WPARAM, LPARAM) {
+  WindowSpec window_spec;
+  window_spec.proc = [&](HWND, LONG m, WPARAM, LPARAM) {
     if (m == WM_TIMER && ++ticks == 3) PostQuitMessage(42);
     return 0;
   };
-  HWND h = NewWindow(spec);
+  HWND h = NewWindow(window_spec);
   SetTimer(h, 9, 30);
   context.scripted_driver().OnWait([&] {
     context.clock().Advance(30);

@@ -30,17 +30,17 @@ class Win32Test : public ::testing::Test {
   // A window that records every message except creation, answering `answer`.
   HWND MakeWindow(HWND parent = HWND{}, LONG x = 0, LONG y = 0, LONG w = 100, LONG h = 50,
                   LRESULT answer = 0) {
-    WindowSpec spec;
-    spec.parent = parent;
-    spec.x = x;
-    spec.y = y;
-    spec.width = w;
-    spec.height = h;
-    spec.proc = [this, answer](HWND hwnd, LONG msg, WPARAM wParam, LPARAM lParam) {
+    WindowSpec window_spec;
+    window_spec.parent = parent;
+    window_spec.x = x;
+    window_spec.y = y;
+    window_spec.width = w;
+    window_spec.height = h;
+    window_spec.proc = [this, answer](HWND hwnd, LONG msg, WPARAM wParam, LPARAM lParam) {
       if (msg != WM_CREATE) received.push_back({hwnd, msg, wParam, lParam});
       return answer;
     };
-    return NewWindow(spec);
+    return NewWindow(window_spec);
   }
 
   // The messages received, of one kind.

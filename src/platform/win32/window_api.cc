@@ -60,21 +60,21 @@ void DestroyTree(HWND h) {
 
 }  // namespace
 
-HWND NewWindow(const WindowSpec& spec) {
+HWND NewWindow(const WindowSpec& window_spec) {
   Context& ctx = Current();
-  if (spec.parent != HWND{} && Lookup(spec.parent) == nullptr) return HWND{};
+  if (window_spec.parent != HWND{} && Lookup(window_spec.parent) == nullptr) return HWND{};
   Window w;
   w.hwnd = HWND{ctx.NewHandleValue()};
-  w.parent = spec.parent;
-  w.origin = {spec.x, spec.y};
-  w.width = spec.width;
-  w.height = spec.height;
-  w.wndproc = spec.proc ? ctx.procedures().Add(spec.proc) : ctx.procedures().Add(&DefWindowProcA);
-  w.style = spec.style;
-  w.id = spec.id;
-  w.process_id = spec.process_id != 0 ? spec.process_id : ctx.process_id();
-  w.thread_id = spec.thread_id != 0 ? spec.thread_id : ctx.thread_id();
-  w.fixed_procedure = spec.fixed_procedure;
+  w.parent = window_spec.parent;
+  w.origin = {window_spec.x, window_spec.y};
+  w.width = window_spec.width;
+  w.height = window_spec.height;
+  w.wndproc = window_spec.proc ? ctx.procedures().Add(window_spec.proc) : ctx.procedures().Add(&DefWindowProcA);
+  w.style = window_spec.style;
+  w.id = window_spec.id;
+  w.process_id = window_spec.process_id != 0 ? window_spec.process_id : ctx.process_id();
+  w.thread_id = window_spec.thread_id != 0 ? window_spec.thread_id : ctx.thread_id();
+  w.fixed_procedure = window_spec.fixed_procedure;
   HWND h = ctx.windows().Add(std::move(w)).hwnd;
   if (SendMessageA(h, WM_CREATE, 0, 0) == -1) {
     DestroyWindow(h);

@@ -28,7 +28,7 @@ struct WindowSpec {
 
 // Creates the window and sends it WM_CREATE; a procedure that answers -1
 // refuses, and the window is destroyed. 0 for an invalid parent.
-HWND NewWindow(const WindowSpec& spec);
+HWND NewWindow(const WindowSpec& window_spec);
 
 // VB's AddressOf: the 32-bit address of a procedure for GWL_WNDPROC.
 LONG AddressOf(WNDPROC proc);

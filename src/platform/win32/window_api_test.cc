@@ -85,10 +85,10 @@ TEST_F(Win32Test, SetWindowLongReplacesTheProcedureAndReturnsThePreviousOne) {
   EXPECT_EQ(CallWindowProcA(0x1234, h, WM_USER, 0, 0), 0);
 
   // Another process's procedure cannot be replaced; its other longs can.
-  WindowSpec spec;
-  spec.process_id = GetCurrentProcessId() + 4;
-  spec.thread_id = 0x999;
-  HWND external = NewWindow(spec);
+  WindowSpec window_spec;
+  window_spec.process_id = GetCurrentProcessId() + 4;
+  window_spec.thread_id = 0x999;
+  HWND external = NewWindow(window_spec);
   DWORD pid = 0;
   EXPECT_EQ(GetWindowThreadProcessId(external, &pid), 0x999u);
   EXPECT_EQ(pid, GetCurrentProcessId() + 4);
@@ -140,9 +140,9 @@ TEST_F(Win32Test, DestroyingAWindowDestroysItsChildrenAndForgetsIt) {
 }
 
 TEST_F(Win32Test, AWindowDestroyedFromItsOwnDestroyMessageIsDestroyedOnce) {
-  WindowSpec spec;
+  WindowSpec window_spec;
   int destroys = 0;
-  spec.proc = [&](HWND h, LONG msg, WPARAM, LPARAM) {
+  window_spec.proc = [&](HWND h, LONG msg, WPARAM, LPARAM) {
     if (msg == WM_DESTROY) {
       ++destroys;
       EXPECT_EQ(IsWindow(h), 1);  // still a window while it hears WM_DESTROY
@@ -150,22 +150,22 @@ TEST_F(Win32Test, AWindowDestroyedFromItsOwnDestroyMessageIsDestroyedOnce) {
     }
     return 0;
   };
-  HWND h = NewWindow(spec);
+  HWND h = NewWindow(window_spec);
   EXPECT_EQ(DestroyWindow(h), 1);
   EXPECT_EQ(destroys, 1);
 }
 
 TEST_F(Win32Test, AWindowThatRefusesCreationIsNotMade) {
-  WindowSpec spec;
+  WindowSpec window_spec;
   HWND seen{};
-  spec.proc = [&](HWND h, LONG msg, WPARAM, LPARAM) {
+  window_spec.proc = [&](HWND h, LONG msg, WPARAM, LPARAM) {
     if (msg == WM_CREATE) seen = h;
     return msg == WM_CREATE ? -1 : 0;
   };
-  EXPECT_EQ(NewWindow(spec), HWND{});
+  EXPECT_EQ(NewWindow(window_spec), HWND{});
   EXPECT_EQ(IsWindow(seen), 0);
-  spec.parent = HWND{0x7777};
-  EXPECT_EQ(NewWindow(spec), HWND{});
+  window_spec.parent = HWND{0x7777};
+  EXPECT_EQ(NewWindow(window_spec), HWND{});
 }
 
 TEST_F(Win32Test, ClientAndScreenCoordinates) {
