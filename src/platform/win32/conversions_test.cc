@@ -1,6 +1,9 @@
 // Message packing, key flags, structures by lParam, and twips.
 #include <gtest/gtest.h>
 
+#include "platform/gdi/context.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/system_settings.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 #include "platform/win32/messages.h"
@@ -95,6 +98,17 @@ TEST(TwipsTest, OneConversionPoint) {
   EXPECT_EQ(PixelsToTwipsY(10), 120);
   EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
   EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
+}
+
+TEST(ScreenTest, MetricsOtherThanTheScreenSizeComeFromTheGraphicsLayer) {
+  Context context;
+  ContextScope scope(context);
+  EXPECT_EQ(GetSystemMetrics(gdi::SM_CYMENU), 0) << "no graphics context, no metrics";
+  gdi::Context graphics{gdi::SystemSettings::ForTests()};
+  gdi::ContextScope graphics_scope(graphics);
+  EXPECT_EQ(GetSystemMetrics(gdi::SM_CYMENU), gdi::GetSystemMetrics(gdi::SM_CYMENU));
+  EXPECT_NE(GetSystemMetrics(gdi::SM_CYMENU), 0);
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
 }
 
 }  // namespace
