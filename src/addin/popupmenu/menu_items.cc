@@ -26,12 +26,11 @@ void cPopupMenu::ApplyCaption(tMenuItem& item, std::u16string_view sCaption, boo
   if (parsed.has_shortcut) ParseShortcut(index, parsed.shortcut_text);
 }
 
-int32_t cPopupMenu::AddItem(std::u16string_view sCaption, std::u16string_view sHelptext, int32_t lItemData,
-                            int32_t lParentIndex, int32_t lIconIndex, bool bChecked, bool bEnabled,
-                            std::u16string_view sKey) {
-  if (lParentIndex != 0) At(lParentIndex);  // a caller error otherwise
+// A new last item with the next identifier, filled from the arguments that
+// AddItem and InsertItem share; its native entry is the caller's to make.
+tMenuItem& cPopupMenu::AppendNewItem(std::u16string_view sCaption, std::u16string_view sHelptext, int32_t lItemData,
+                                     int32_t lIconIndex, bool bChecked, bool bEnabled, std::u16string_view sKey) {
   items_.emplace_back();
-  const int32_t index = Count();
   const int32_t id = NewCommandID();
   last_id_ = id;
   tMenuItem& item = items_.back();
@@ -39,12 +38,21 @@ int32_t cPopupMenu::AddItem(std::u16string_view sCaption, std::u16string_view sH
   ApplyCaption(item, sCaption, false);
   item.sHelptext = std::u16string(sHelptext);
   item.lIconIndex = lIconIndex;
-  if (lParentIndex != 0) item.lParentID = items_[static_cast<size_t>(lParentIndex - 1)].lID;
-  item.lParentIndex = lParentIndex;
   item.lItemData = lItemData;
   item.bChecked = bChecked;
   item.bEnabled = bEnabled;
   item.sKey = std::u16string(sKey);
+  return item;
+}
+
+int32_t cPopupMenu::AddItem(std::u16string_view sCaption, std::u16string_view sHelptext, int32_t lItemData,
+                            int32_t lParentIndex, int32_t lIconIndex, bool bChecked, bool bEnabled,
+                            std::u16string_view sKey) {
+  if (lParentIndex != 0) At(lParentIndex);  // a caller error otherwise
+  tMenuItem& item = AppendNewItem(sCaption, sHelptext, lItemData, lIconIndex, bChecked, bEnabled, sKey);
+  const int32_t index = Count();
+  if (lParentIndex != 0) item.lParentID = items_[static_cast<size_t>(lParentIndex - 1)].lID;
+  item.lParentIndex = lParentIndex;
 
   CreateNativeEntry(index);
   tMenuItem& added = items_[static_cast<size_t>(index - 1)];
@@ -60,19 +68,8 @@ int32_t cPopupMenu::InsertItem(std::u16string_view sCaption, const com::Variant&
                                bool bEnabled, std::u16string_view sKey) {
   const int32_t before = FindKey(vKeyBefore);
   if (before < 0) return 0;
-  items_.emplace_back();
+  tMenuItem& item = AppendNewItem(sCaption, sHelptext, lItemData, lIconIndex, bChecked, bEnabled, sKey);
   const int32_t index = Count();
-  const int32_t id = NewCommandID();
-  last_id_ = id;
-  tMenuItem& item = items_.back();
-  item.lCommandID = item.lID = id;
-  ApplyCaption(item, sCaption, false);
-  item.sHelptext = std::u16string(sHelptext);
-  item.lIconIndex = lIconIndex;
-  item.lItemData = lItemData;
-  item.bChecked = bChecked;
-  item.bEnabled = bEnabled;
-  item.sKey = std::u16string(sKey);
 
   const tMenuItem& found = items_[static_cast<size_t>(before - 1)];
   const HMENU menu = found.hMenu;

@@ -162,6 +162,8 @@ class cPopupMenu : public com::Object,
   int32_t HighestPlainID() const;
   bool UsedAsID(int32_t value) const;
   void ApplyCaption(tMenuItem& item, std::u16string_view sCaption, bool replacing);
+  tMenuItem& AppendNewItem(std::u16string_view sCaption, std::u16string_view sHelptext, int32_t lItemData,
+                           int32_t lIconIndex, bool bChecked, bool bEnabled, std::u16string_view sKey);
   // Removes the item and its descendants (RemoveItem steps 2 to 5).
   void RemoveAt(int32_t index);
 
