@@ -12,11 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  engine::DisplayOptions options;
-  const uint8_t bits = data[0];
-  bool* flags[] = {&options.ShowConstants, &options.ShowVariables, &options.ShowTypes, &options.ShowEnums,
-                   &options.ShowCompiler,  &options.ShowSectionEnd, &options.SortByName};
-  for (size_t i = 0; i < 7; ++i) *flags[i] = (bits >> i) & 1;
+  const uint8_t bits = data[0] & 0x7F;
+  const engine::DisplayOptions options = engine::DisplayOptionsFromBits(bits);
   std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
 
   ide::ComponentSourceResult result = ide::ReadComponentSource(bytes);

@@ -7,6 +7,14 @@
 
 namespace engine {
 
+DisplayOptions DisplayOptionsFromBits(unsigned bits) {
+  DisplayOptions o;
+  bool* flags[] = {&o.ShowConstants, &o.ShowVariables, &o.ShowTypes,     &o.ShowEnums,
+                   &o.ShowCompiler,  &o.ShowSectionEnd, &o.SortByName};
+  for (size_t i = 0; i < std::size(flags); ++i) *flags[i] = (bits >> i) & 1;
+  return o;
+}
+
 std::vector<std::string> CheckTreeInvariants(const clsLine& root, const std::vector<CodeNode>& nodes,
                                              int32_t physical_lines) {
   std::vector<std::string> problems;

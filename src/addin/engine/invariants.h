@@ -10,6 +10,11 @@
 
 namespace engine {
 
+// The display options named by the low seven bits, in the order
+// ShowConstants, ShowVariables, ShowTypes, ShowEnums, ShowCompiler,
+// ShowSectionEnd, SortByName: 127 is every option on.
+DisplayOptions DisplayOptionsFromBits(unsigned bits);
+
 // Returns the violations found, empty when the tree is sound.
 std::vector<std::string> CheckTreeInvariants(const clsLine& root, const std::vector<CodeNode>& nodes,
                                              int32_t physical_lines);

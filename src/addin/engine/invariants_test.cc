@@ -9,14 +9,6 @@
 namespace engine {
 namespace {
 
-DisplayOptions OptionsFromBits(unsigned bits) {
-  DisplayOptions o;
-  bool* flags[] = {&o.ShowConstants, &o.ShowVariables, &o.ShowTypes,  &o.ShowEnums,
-                   &o.ShowCompiler,  &o.ShowSectionEnd, &o.SortByName};
-  for (size_t i = 0; i < std::size(flags); ++i) *flags[i] = (bits >> i) & 1;
-  return o;
-}
-
 const std::initializer_list<std::u16string_view> kSnippets[] = {
     {u"Enum E", u"Private x As Long", u"Private y", u"End Enum", u"Type T", u"Public z As Long", u"End Type"},
     {u"Type T", u"Friend a As Long: Private b: Public c As T", u"Dim d", u"End Type"},
@@ -37,7 +29,7 @@ TEST(InvariantsTest, HoldForEveryOptionCombination) {
     std::u16string text = testing::JoinLines(kSnippets[s]);
     for (unsigned bits = 0; bits < 128; ++bits) {
       SCOPED_TRACE("snippet " + std::to_string(s) + ", options " + std::to_string(bits));
-      auto tree = testing::BuildFromText(text, OptionsFromBits(bits));
+      auto tree = testing::BuildFromText(text, DisplayOptionsFromBits(bits));
       auto nodes = CodeLineNodes(u"M~P~", tree.root->ChildList());
       EXPECT_EQ(CheckTreeInvariants(*tree.root, nodes, static_cast<int32_t>(kSnippets[s].size())),
                 std::vector<std::string>());
