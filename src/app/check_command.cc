@@ -7,7 +7,6 @@
 #include "app/commands.h"
 #include "app/component_input.h"
 #include "app/default_options.h"
-#include "app/options_arg.h"
 #include "app/parallel.h"
 
 namespace app {
@@ -47,13 +46,9 @@ Checked CheckFile(const CollectedFile& collected, const engine::DisplayOptions& 
 }  // namespace
 
 int RunCheck(const CheckArgs& args, CommandContext& ctx, unsigned workers) {
-  engine::DisplayOptions options = DefaultDisplayOptions(ctx);
-  if (args.options) {
-    if (std::string error = ApplyOptionsArgument(*args.options, options); !error.empty()) {
-      ctx.err << "fernwick check: " << error << "\n";
-      return kExitUsage;
-    }
-  }
+  std::optional<engine::DisplayOptions> run_options = RunDisplayOptions(args.options, "check", ctx);
+  if (!run_options) return kExitUsage;
+  const engine::DisplayOptions& options = *run_options;
   CollectedPaths collected = CollectComponentFiles(args.paths);
   if (workers == 0) workers = std::thread::hardware_concurrency();
   auto results = ParallelMap<Checked>(

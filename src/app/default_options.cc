@@ -2,6 +2,8 @@
 
 #include <ostream>
 
+#include "app/options_arg.h"
+
 #include "addin/settings/m_settings.h"
 #include "platform/com/text.h"
 
@@ -46,6 +48,18 @@ engine::DisplayOptions DefaultDisplayOptions(CommandContext& ctx) {
     ctx.err << "fernwick: warning: cannot use the settings: " << failure
             << "; going on with the default display options\n";
     ctx.registry_warned = true;
+  }
+  return options;
+}
+
+std::optional<engine::DisplayOptions> RunDisplayOptions(const std::optional<std::string>& options_argument,
+                                                        const char* command, CommandContext& ctx) {
+  engine::DisplayOptions options = DefaultDisplayOptions(ctx);
+  if (options_argument) {
+    if (std::string error = ApplyOptionsArgument(*options_argument, options); !error.empty()) {
+      ctx.err << "fernwick " << command << ": " << error << "\n";
+      return std::nullopt;
+    }
   }
   return options;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "addin/engine/display_options.h"
@@ -16,6 +17,11 @@ namespace app {
 // When the registry cannot be used, warns once on ctx.err (naming the file
 // and line) and goes on with the defaults for what could not be read.
 engine::DisplayOptions DefaultDisplayOptions(CommandContext& ctx);
+
+// The options of one run of `command`: the defaults above with --options
+// applied. A bad --options is reported on ctx.err and gives nullopt.
+std::optional<engine::DisplayOptions> RunDisplayOptions(const std::optional<std::string>& options_argument,
+                                                        const char* command, CommandContext& ctx);
 
 // Adds "--registry FILE" (another registry file than the default) to a
 // command or to the whole command line.

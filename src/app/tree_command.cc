@@ -9,7 +9,6 @@
 #include "app/commands.h"
 #include "app/component_input.h"
 #include "app/default_options.h"
-#include "app/options_arg.h"
 #include "app/parallel.h"
 
 namespace app {
@@ -23,13 +22,9 @@ struct Rendered {
 }  // namespace
 
 int RunTree(const TreeArgs& args, CommandContext& ctx, bool stdout_is_terminal) {
-  engine::DisplayOptions options = DefaultDisplayOptions(ctx);
-  if (args.options) {
-    if (std::string error = ApplyOptionsArgument(*args.options, options); !error.empty()) {
-      ctx.err << "fernwick tree: " << error << "\n";
-      return kExitUsage;
-    }
-  }
+  std::optional<engine::DisplayOptions> run_options = RunDisplayOptions(args.options, "tree", ctx);
+  if (!run_options) return kExitUsage;
+  const engine::DisplayOptions& options = *run_options;
   CollectedPaths collected = CollectComponentFiles(args.paths);
   if (args.component && collected.files.size() > 1) {
     ctx.err << "fernwick tree: --component names one component, but " << collected.files.size()
