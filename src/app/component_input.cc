@@ -9,6 +9,7 @@
 
 #include "platform/com/text.h"
 #include "platform/ide/disk.h"
+#include "platform/ide/new_component.h"
 #include "platform/ide/project_file.h"
 #include "platform/ide/text_lines.h"
 
@@ -16,14 +17,12 @@ namespace app {
 namespace fs = std::filesystem;
 namespace {
 
-std::string LowerExtension(const fs::path& path);
 
+// A code component by its extension, as the IDE knows them (resource files
+// carry no code).
 bool IsComponentFile(const fs::path& path) {
-  std::string ext = LowerExtension(path);
-  for (const char* known : {".bas", ".cls", ".frm", ".ctl", ".pag", ".dob", ".dsr"}) {
-    if (ext == known) return true;
-  }
-  return false;
+  std::optional<ide::EntryKind> kind = ide::KindOfExtension(com::FromUtf8(path.extension().string()));
+  return kind && *kind != ide::EntryKind::kResFile;
 }
 
 std::string LowerExtension(const fs::path& path) {

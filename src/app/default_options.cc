@@ -2,9 +2,8 @@
 
 #include <ostream>
 
-#include "app/options_arg.h"
-
 #include "addin/settings/m_settings.h"
+#include "app/options_arg.h"
 #include "platform/com/text.h"
 
 namespace app {
