@@ -17,7 +17,6 @@ namespace app {
 namespace fs = std::filesystem;
 namespace {
 
-
 // A code component by its extension, as the IDE knows them (resource files
 // carry no code).
 bool IsComponentFile(const fs::path& path) {
