@@ -15,8 +15,8 @@
 
 #include "addin/engine/code_tree.h"
 #include "addin/engine/reader.h"
-#include "app/check_command.h"
-#include "app/component_input.h"
+#include "app/cli/check_command.h"
+#include "app/cli/component_input.h"
 #include "bench_memory.h"
 #include "platform/com/text.h"
 

@@ -1,4 +1,4 @@
-#include "app/component_input.h"
+#include "app/cli/component_input.h"
 
 #include <algorithm>
 #include <cerrno>

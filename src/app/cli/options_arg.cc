@@ -1,4 +1,4 @@
-#include "app/options_arg.h"
+#include "app/cli/options_arg.h"
 
 #include <algorithm>
 #include <cctype>

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "addin/engine/display_options.h"
-#include "app/command.h"
+#include "app/cli/command.h"
 #include "platform/com/error.h"
 #include "platform/winreg/registry.h"
 

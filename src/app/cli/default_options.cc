@@ -1,9 +1,9 @@
-#include "app/default_options.h"
+#include "app/cli/default_options.h"
 
 #include <ostream>
 
 #include "addin/settings/m_settings.h"
-#include "app/options_arg.h"
+#include "app/cli/options_arg.h"
 #include "platform/com/text.h"
 
 namespace app {

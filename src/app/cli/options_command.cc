@@ -7,8 +7,8 @@
 #include "addin/registry/hx_registry.h"
 #include "addin/settings/m_settings.h"
 #include "addin/settings/settings_key.h"
-#include "app/commands.h"
-#include "app/default_options.h"
+#include "app/cli/commands.h"
+#include "app/cli/default_options.h"
 #include "platform/com/text.h"
 
 namespace app {

@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <sstream>
 
-#include "app/command.h"
-#include "app/commands.h"
-#include "app/menu_description.h"
-#include "app/menu_render.h"
+#include "app/cli/command.h"
+#include "app/cli/commands.h"
+#include "app/render/menu_description.h"
+#include "app/render/menu_render.h"
 #include "platform/gdi/test_support.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/menu_description.h"
+#include "app/render/menu_description.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/menu_icons.h"
+#include "app/render/menu_icons.h"
 
 namespace app {
 namespace {

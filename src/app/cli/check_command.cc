@@ -1,13 +1,13 @@
-#include "app/check_command.h"
+#include "app/cli/check_command.h"
 
 #include <algorithm>
 #include <thread>
 
 #include "addin/engine/code_tree.h"
-#include "app/commands.h"
-#include "app/component_input.h"
-#include "app/default_options.h"
-#include "app/parallel.h"
+#include "app/cli/commands.h"
+#include "app/cli/component_input.h"
+#include "app/cli/default_options.h"
+#include "app/cli/parallel.h"
 
 namespace app {
 namespace {

@@ -10,7 +10,7 @@
 
 #include "addin/engine/invariants.h"
 #include "addin/engine/node_dump.h"
-#include "app/component_input.h"
+#include "app/cli/component_input.h"
 
 namespace app {
 namespace {

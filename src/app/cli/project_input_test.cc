@@ -2,10 +2,10 @@
 
 #include <sstream>
 
-#include "app/check_command.h"
-#include "app/commands.h"
-#include "app/component_input.h"
-#include "app/tree_command.h"
+#include "app/cli/check_command.h"
+#include "app/cli/commands.h"
+#include "app/cli/component_input.h"
+#include "app/cli/tree_command.h"
 #include "platform/ide/test_util.h"
 
 namespace app {

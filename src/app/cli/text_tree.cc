@@ -1,4 +1,4 @@
-#include "app/text_tree.h"
+#include "app/cli/text_tree.h"
 
 #include <cstdlib>
 

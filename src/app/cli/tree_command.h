@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command.h"
-#include "app/text_tree.h"
+#include "app/cli/command.h"
+#include "app/cli/text_tree.h"
 
 namespace app {
 

@@ -1,7 +1,7 @@
 // The registrars of every sub-command (see command.h).
 #pragma once
 
-#include "app/command.h"
+#include "app/cli/command.h"
 
 namespace app {
 

@@ -2,9 +2,9 @@
 // menu_description.h) as it looks while shown, into a PNG file.
 #include <ostream>
 
-#include "app/commands.h"
-#include "app/menu_description.h"
-#include "app/menu_render.h"
+#include "app/cli/commands.h"
+#include "app/render/menu_description.h"
+#include "app/render/menu_render.h"
 #include "platform/gdi/png.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/tree_command.h"
+#include "app/cli/tree_command.h"
 
 #include <unistd.h>
 
@@ -6,10 +6,10 @@
 
 #include "addin/engine/node_dump.h"
 #include "addin/engine/code_tree.h"
-#include "app/commands.h"
-#include "app/component_input.h"
-#include "app/default_options.h"
-#include "app/parallel.h"
+#include "app/cli/commands.h"
+#include "app/cli/component_input.h"
+#include "app/cli/default_options.h"
+#include "app/cli/parallel.h"
 
 namespace app {
 namespace {

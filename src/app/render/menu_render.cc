@@ -1,11 +1,11 @@
-#include "app/menu_render.h"
+#include "app/render/menu_render.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <vector>
 
 #include "addin/popupmenu/popup_menu.h"
-#include "app/menu_icons.h"
+#include "app/render/menu_icons.h"
 #include "platform/com/variant.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/png.h"

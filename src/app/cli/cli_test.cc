@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/check_command.h"
-#include "app/options_arg.h"
-#include "app/tree_command.h"
+#include "app/cli/check_command.h"
+#include "app/cli/options_arg.h"
+#include "app/cli/tree_command.h"
 
 namespace app {
 namespace {

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/menu_description.h"
+#include "app/render/menu_description.h"
 #include "platform/gdi/surface.h"
 
 namespace app {

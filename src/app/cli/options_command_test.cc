@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "addin/settings/m_settings.h"
-#include "app/commands.h"
-#include "app/default_options.h"
+#include "app/cli/commands.h"
+#include "app/cli/default_options.h"
 
 namespace app {
 namespace {
