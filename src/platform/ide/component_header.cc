@@ -1,7 +1,5 @@
 #include "platform/ide/component_header.h"
 
-#include <fstream>
-
 #include "platform/com/error.h"
 #include "platform/com/text.h"
 #include "platform/ide/stored_value.h"
@@ -105,54 +103,30 @@ std::u16string DecodeHeaderLine(std::string_view raw) {
 
 }  // namespace
 
-HeaderInfo ReadComponentHeader(const std::filesystem::path& path) {
+HeaderInfo ReadComponentHeader(std::string_view bytes) {
   HeaderInfo info;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    info.error = "cannot be read";
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  if (bytes.find('\0') != std::string_view::npos) {
+    info.error = "not a VB6 source file (it holds binary data)";
     return info;
   }
   HeaderScanner scanner;
-  std::string pending;
-  char buffer[4096];
-  bool first = true;
-  for (;;) {
-    in.read(buffer, sizeof buffer);
-    std::streamsize got = in.gcount();
-    bool eof = got < static_cast<std::streamsize>(sizeof buffer);
-    if (in.bad()) {
-      info.error = "cannot be read";
-      return info;
-    }
-    pending.append(buffer, static_cast<size_t>(got));
-    if (first && pending.starts_with("\xEF\xBB\xBF")) pending.erase(0, 3);
-    first = false;
-    if (pending.find('\0') != std::string::npos) {
-      info.error = "not a VB6 source file (it holds binary data)";
-      return info;
-    }
-    size_t start = 0;
-    for (;;) {
-      size_t lf = pending.find('\n', start);
-      if (lf == std::string::npos) break;
-      size_t end = (lf > start && pending[lf - 1] == '\r') ? lf - 1 : lf;
-      if (!scanner.Feed(DecodeHeaderLine(std::string_view(pending).substr(start, end - start)), info)) {
-        info.ok = true;
-        return info;
-      }
-      start = lf + 1;
-    }
-    pending.erase(0, start);
-    if (eof) {
-      if (!pending.empty()) scanner.Feed(DecodeHeaderLine(pending), info);
-      if (scanner.in_block()) {
-        info.error = "the header's Begin block is never closed by End";
-        return info;
-      }
+  while (!bytes.empty()) {
+    size_t lf = bytes.find('\n');
+    std::string_view line = bytes.substr(0, lf);
+    bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+    if (lf != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    if (!scanner.Feed(DecodeHeaderLine(line), info)) {
       info.ok = true;
       return info;
     }
   }
+  if (scanner.in_block()) {
+    info.error = "the header's Begin block is never closed by End";
+    return info;
+  }
+  info.ok = true;
+  return info;
 }
 
 AttributeBlock FindAttributeBlock(const TextLines& lines) {

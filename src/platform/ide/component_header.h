@@ -5,7 +5,6 @@
 // ("Attribute VB_Ext_KEY") and the name live in it.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,8 +20,8 @@ struct HeaderInfo {
   std::u16string designer;  // the Begin line's class: "VB.Form", "VB.MDIForm", a designer's {CLSID}
 };
 
-// Reads the file only as far as its header goes.
-HeaderInfo ReadComponentHeader(const std::filesystem::path& path);
+// Reads `bytes` (the whole file) only as far as its header goes.
+HeaderInfo ReadComponentHeader(std::string_view bytes);
 
 // The header's Attribute block in `lines`: [begin, end). `end` is where a
 // new attribute line goes.
