@@ -1,6 +1,7 @@
 #include "platform/ide/component.h"
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/com/text.h"
 #include "platform/ide/disk.h"
 #include "platform/ide/ide.h"
@@ -11,6 +12,7 @@ namespace ide {
 
 Component::Component(std::weak_ptr<Project> project, Init init)
     : project_(std::move(project)),
+      files_(project_.lock()->files()),
       kind_(init.kind),
       type_(init.type),
       name_(std::move(init.name)),
@@ -99,11 +101,7 @@ std::shared_ptr<CodePane> Component::pane() {
 
 TextLines& Component::Lines() {
   if (lines_) return *lines_;
-  std::string bytes;
-  if (std::string error = ReadFileBytes(file_, &bytes); !error.empty()) {
-    throw com::Error(53, u"VBIDE", com::FromUtf8(file_.string() + ": " + error));
-  }
-  lines_ = TextLines::Parse(bytes);
+  lines_ = TextLines::Parse(ReadWholeFile(*files_, file_));
   return *lines_;
 }
 
@@ -144,9 +142,9 @@ void Component::WriteProperty(const std::u16string& key, const std::u16string& v
 void Component::Reload() {
   auto project = LiveProject();
   if (HasCode()) {
-    HeaderInfo header = ReadComponentHeader(file_);
-    if (!header.ok) throw com::Error(53, u"VBIDE", com::FromUtf8(file_.string() + ": " + header.error));
-    if (!header.vb_name.empty()) name_ = header.vb_name;
+    ComponentHeader header = ReadComponentHeader(ReadWholeFile(*files_, file_));
+    if (!header.ok()) throw com::Error(com::kErrFileNotFound, u"VBIDE", com::FromUtf8(file_.string() + ": " + header.error));
+    if (!header.name().empty()) name_ = header.name();
   }
   lines_.reset();
   source_.reset();
@@ -154,9 +152,9 @@ void Component::Reload() {
   project->events()->ItemReloaded.Raise(shared_from_this());
 }
 
-void Component::Save(FileWriter& writer) {
+void Component::Save() {
   if (!dirty_ || !lines_) return;
-  WriteFileAtomic(writer, file_, lines_->Bytes());
+  WriteFileAtomic(*files_, file_, lines_->Bytes());
   dirty_ = false;
 }
 

@@ -67,9 +67,9 @@ class IdeEvents final : public vbide::Events {
 Ide::Ide(com::ClassRegistry& classes) : classes_(classes) {}
 Ide::~Ide() = default;
 
-std::shared_ptr<Ide> Ide::Create(com::ClassRegistry& classes, FileWriter* writer) {
+std::shared_ptr<Ide> Ide::Create(com::ClassRegistry& classes, std::shared_ptr<os::FileSystem> files) {
   std::shared_ptr<Ide> ide(new Ide(classes));
-  ide->writer_ = writer ? writer : &DiskWriter();
+  ide->files_ = files ? std::move(files) : os::PosixFileSystem();
   ide->project_list_ = std::make_shared<ProjectList>(ide);
   ide->events_ = std::make_shared<IdeEvents>(ide);
   ide->windows_ = std::make_shared<ToolWindows>(classes);
@@ -125,11 +125,7 @@ void Ide::AddProject(const std::shared_ptr<Project>& project) {
 }
 
 void Ide::OpenGroup(const fs::path& vbg) {
-  std::string bytes;
-  if (std::string error = ReadFileBytes(vbg, &bytes); !error.empty()) {
-    throw com::Error(53, u"VBIDE", com::FromUtf8(vbg.string() + ": " + error));
-  }
-  TextLines lines = TextLines::Parse(bytes);
+  TextLines lines = TextLines::Parse(ReadWholeFile(*files_, vbg));
   GroupInfo info = ReadGroupInfo(lines);
   if (!info.ok) throw com::Error(5, u"VBIDE", com::FromUtf8(vbg.string() + ": " + info.error));
   CloseAll();
@@ -173,7 +169,7 @@ void Ide::CloseAll() {
 void Ide::SaveAll() {
   for (const auto& p : projects_) p->Save();
   if (group_ && group_->dirty) {
-    WriteFileAtomic(*writer_, group_->file, group_->lines.Bytes());
+    WriteFileAtomic(*files_, group_->file, group_->lines.Bytes());
     group_->dirty = false;
   }
 }

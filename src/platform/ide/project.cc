@@ -22,13 +22,10 @@ com::Error Invalid(const std::u16string& description) { return com::Error(5, u"V
 
 std::shared_ptr<Project> Project::Open(std::weak_ptr<Ide> ide, const fs::path& vbp) {
   std::shared_ptr<Project> project(new Project());
+  project->files_ = ide.lock() ? ide.lock()->file_system() : os::PosixFileSystem();
   project->ide_ = std::move(ide);
   project->file_ = fs::absolute(vbp).lexically_normal();
-  std::string bytes;
-  if (std::string error = ReadFileBytes(project->file_, &bytes); !error.empty()) {
-    throw com::Error(53, u"VBIDE", com::FromUtf8(vbp.string() + ": " + error));
-  }
-  project->lines_ = TextLines::Parse(bytes);
+  project->lines_ = TextLines::Parse(ReadWholeFile(*project->files_, vbp));
   ProjectInfo info = ReadProjectInfo(project->lines_);
   project->name_ = info.name.empty() ? u"Project1" : info.name;
   project->type_ = info.type;
@@ -57,12 +54,17 @@ std::shared_ptr<Component> Project::Load(const ProjectEntry& entry, std::string*
     return nullptr;
   }
   if (entry.kind != EntryKind::kRelatedDoc && entry.kind != EntryKind::kResFile) {
-    HeaderInfo header = ReadComponentHeader(init.file);
-    if (!header.ok) {
+    std::string bytes;
+    if (os::Status status = files_->ReadFile(init.file.string(), bytes); !status.ok()) {
+      *problem = status.reason();
+      return nullptr;
+    }
+    ComponentHeader header = ReadComponentHeader(bytes);
+    if (!header.ok()) {
       *problem = header.error;
       return nullptr;
     }
-    init.name = !header.vb_name.empty() ? header.vb_name
+    init.name = !header.name().empty() ? header.name()
                 : !entry.name.empty()   ? entry.name
                                         : com::FromUtf8(init.file.stem().string());
     if (entry.kind == EntryKind::kForm && com::EqualsNoCase(header.designer, u"VB.MDIForm")) {
@@ -120,10 +122,9 @@ bool Project::IsDirty() const {
 void Project::Save() {
   // Component files first, so the project file never names a file that
   // is not there yet.
-  FileWriter& writer = ide_.lock() ? ide_.lock()->writer() : DiskWriter();
-  for (const auto& c : components_) c->Save(writer);
+  for (const auto& c : components_) c->Save();
   if (!dirty_) return;
-  WriteFileAtomic(writer, file_, lines_.Bytes());
+  WriteFileAtomic(*files_, file_, lines_.Bytes());
   dirty_ = false;
 }
 
