@@ -142,9 +142,9 @@ void Component::WriteProperty(const std::u16string& key, const std::u16string& v
 void Component::Reload() {
   auto project = LiveProject();
   if (HasCode()) {
-    HeaderInfo header = ReadComponentHeader(ReadWholeFile(*files_, file_));
-    if (!header.ok) throw com::Error(com::kErrFileNotFound, u"VBIDE", com::FromUtf8(file_.string() + ": " + header.error));
-    if (!header.vb_name.empty()) name_ = header.vb_name;
+    ComponentHeader header = ReadComponentHeader(ReadWholeFile(*files_, file_));
+    if (!header.ok()) throw com::Error(com::kErrFileNotFound, u"VBIDE", com::FromUtf8(file_.string() + ": " + header.error));
+    if (!header.name().empty()) name_ = header.name();
   }
   lines_.reset();
   source_.reset();

@@ -59,12 +59,12 @@ std::shared_ptr<Component> Project::Load(const ProjectEntry& entry, std::string*
       *problem = status.reason();
       return nullptr;
     }
-    HeaderInfo header = ReadComponentHeader(bytes);
-    if (!header.ok) {
+    ComponentHeader header = ReadComponentHeader(bytes);
+    if (!header.ok()) {
       *problem = header.error;
       return nullptr;
     }
-    init.name = !header.vb_name.empty() ? header.vb_name
+    init.name = !header.name().empty() ? header.name()
                 : !entry.name.empty()   ? entry.name
                                         : com::FromUtf8(init.file.stem().string());
     if (entry.kind == EntryKind::kForm && com::EqualsNoCase(header.designer, u"VB.MDIForm")) {
