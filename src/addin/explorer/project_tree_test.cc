@@ -147,6 +147,29 @@ TEST_F(ProjectTreeTest, ACachedComponentOfAClosedProjectIsNotHandedOut) {
   EXPECT_TRUE(doc.d_components.empty());
 }
 
+// A project too big for the tree (it holds 32,767 nodes): components are
+// shown whole or not at all, and the person is told how many are missing.
+TEST_F(ExplorerTest, AProjectTooBigForTheTreeIsShownInWholeComponentsAndSaysSo) {
+  constexpr int kModules = 16390;
+  std::string entries;
+  for (int i = 0; i < kModules; ++i) {
+    std::string name = "m" + std::to_string(100000 + i);
+    entries += "Module=" + name + "; " + name + ".bas\n";
+    dir.Write("Big/" + name + ".bas", "Attribute VB_Name = \"" + name + "\"\r\n");
+  }
+  WriteProject("Big", entries, {});
+  Open("Big");
+  tree->Reload();
+  auto folder = Node(u"Type~Modules~Big");
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(folder->Children(), 16382);
+  for (auto n = folder->Child(); n; n = n->Next()) ASSERT_EQ(n->Children(), 1) << com::ToUtf8(n->Key());
+  ASSERT_EQ(person().shown().size(), 1u);
+  EXPECT_EQ(person().shown()[0].text, u"The tree cannot hold every component: 8 are not shown.");
+  EXPECT_EQ(person().shown()[0].flags, win32::vbExclamation);
+  EXPECT_TRUE(doc.treMain->Visible());
+}
+
 class NewFolderTest : public ProjectTreeTest {};
 
 TEST_F(NewFolderTest, ATypedNameAfterARefusedOneBecomesAFolderThatOutlivesTheProject) {
