@@ -20,7 +20,7 @@ int32_t Mod(int32_t a, int32_t m) {
 
 }  // namespace
 
-mAPIAndCallbacksState& State() { return Context::Require().Extension<mAPIAndCallbacksState>(); }
+mAPIAndCallbacksState& State() { return session::State<mAPIAndCallbacksState>(); }
 
 void GradientFillRect(HDC hdc, const RECT& rect, COLORREF start, COLORREF end, bool vertical) {
   int32_t near_edge = vertical ? rect.top : rect.left;

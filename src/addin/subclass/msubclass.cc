@@ -16,7 +16,7 @@ using namespace win32;
 
 namespace {
 
-ClientTable& Module() { return Current().ModuleState<ClientTable>(); }
+ClientTable& Module() { return session::State<ClientTable>(); }
 
 [[noreturn]] void Raise(int32_t code, const char16_t* description) {
   constexpr uint32_t kObjectError = 0x80040000u;  // vbObjectError
