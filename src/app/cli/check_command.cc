@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "addin/engine/code_tree.h"
+#include "addin/keys/node_key.h"
 #include "app/cli/commands.h"
 #include "app/cli/component_input.h"
 #include "app/cli/default_options.h"
@@ -32,7 +33,7 @@ Checked CheckFile(const CollectedFile& collected, const engine::DisplayOptions& 
   for (const engine::CodeNode& node : code.nodes) {
     if (node.colour != engine::errColor) continue;
     int32_t line = 0;
-    if (auto index = engine::TrailingLineIndex(node.line->LineID);
+    if (auto index = keys::TrailingLineIndex(node.line->LineID);
         index && *index < static_cast<int32_t>(file.source.file_lines.size())) {
       line = file.source.file_lines[*index];
     }

@@ -1,17 +1,15 @@
 #include "app/cli/component_input.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
+#include "addin/keys/node_key.h"
 #include "platform/com/text.h"
 #include "platform/ide/disk.h"
 #include "platform/ide/new_component.h"
 #include "platform/ide/project_file.h"
 #include "platform/ide/text_lines.h"
+#include "platform/os/file_system.h"
 
 namespace app {
 namespace fs = std::filesystem;
@@ -30,10 +28,15 @@ std::string LowerExtension(const fs::path& path) {
   return ext;
 }
 
+os::FileSystem& Files() {
+  static const std::shared_ptr<os::FileSystem> files = os::PosixFileSystem();
+  return *files;
+}
+
 std::optional<ide::TextLines> ReadLines(const fs::path& path, const std::string& shown, CollectedPaths& collected) {
   std::string bytes;
-  if (std::string error = ide::ReadFileBytes(path, &bytes); !error.empty()) {
-    collected.errors.push_back(shown + ": " + error);
+  if (os::Status status = Files().ReadFile(path.string(), bytes); !status.ok()) {
+    collected.errors.push_back(shown + ": " + status.reason());
     return std::nullopt;
   }
   return ide::TextLines::Parse(bytes);
@@ -113,23 +116,12 @@ CollectedPaths CollectComponentFiles(const std::vector<std::string>& paths) {
 InputFile ReadInputFile(const fs::path& path) {
   InputFile file;
   file.path = path;
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    file.error = path.string() + ": is a folder, not a component file";
+  std::string bytes;
+  if (os::Status status = Files().ReadFile(path.string(), bytes); !status.ok()) {
+    file.error = path.string() + ": " + status.reason();
     return file;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    file.error = path.string() + ": cannot read: " + std::strerror(errno);
-    return file;
-  }
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  if (in.bad()) {
-    file.error = path.string() + ": cannot read: " + std::strerror(errno);
-    return file;
-  }
-  ide::ComponentSourceResult result = ide::ReadComponentSource(bytes.str());
+  ide::ComponentSourceResult result = ide::ReadComponentSource(bytes);
   if (!result.ok) {
     file.error = path.string() + ": " + result.error;
     return file;
@@ -150,13 +142,13 @@ std::u16string ComponentKey(const CollectedFile& collected, const InputFile& fil
   std::u16string name = file.source.vb_name;
   if (name.empty()) name = collected.entry_name;
   if (name.empty()) name = com::FromUtf8(file.path.stem().string());
-  return name + u"~" + collected.project + u"~";
+  return keys::ComponentKey(name, collected.project);
 }
 
 std::u16string DefaultComponentKey(const InputFile& file) {
   std::u16string name = file.source.vb_name;
   if (name.empty()) name = com::FromUtf8(file.path.stem().string());
-  return name + u"~Project1~";
+  return keys::ComponentKey(name, u"Project1");
 }
 
 }  // namespace app
