@@ -15,10 +15,8 @@
 #include "addin/explorer/project_tree.h"
 #include "addin/toolwindow/doc_state.h"
 #include "platform/com/class_registry.h"
-#include "platform/gdi/context.h"
-#include "platform/gdi/system_settings.h"
 #include "platform/ide/ide.h"
-#include "platform/win32/context.h"
+#include "platform/session/test_environment.h"
 #include "platform/win32/window_api.h"
 #include "platform/winreg/com_store.h"
 #include "platform/winreg/registry.h"
@@ -53,6 +51,7 @@ struct ShownDocument : toolwindow::Connection {
 
 // A tool window's state with its tree, over an IDE that opens the group.
 struct Explorer {
+  session::TestEnvironment env;  // first, so it outlives what is made in it
   Explorer() {
     win32::WindowSpec spec;
     spec.width = 300;
@@ -66,10 +65,6 @@ struct Explorer {
     ide->Open(TheCorpus().group());
     doc.VBInstance = ide;
   }
-  win32::Context win;
-  win32::ContextScope win_scope{win};
-  gdi::Context graphics{gdi::SystemSettings::ForTests()};
-  gdi::ContextScope graphics_scope{graphics};
   winreg::Registry registry;
   winreg::ComStore store{registry};
   com::ClassRegistry classes{store};
