@@ -3,6 +3,7 @@
 #include "app/command.h"
 #include "app/commands.h"
 #include "app/default_options.h"
+#include "app/lsp/lsp_command.h"
 
 namespace {
 
@@ -12,6 +13,7 @@ constexpr app::CommandRegistrar kCommands[] = {
     app::RegisterCheckCommand,
     app::RegisterOptionsCommand,
     app::RegisterRenderMenuCommand,
+    app::RegisterLspCommand,
 };
 
 }  // namespace
