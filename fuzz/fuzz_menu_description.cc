@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/menu_description.h"
+#include "app/render/menu_description.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;

@@ -1,8 +1,8 @@
 #include <iostream>
 
-#include "app/command.h"
-#include "app/commands.h"
-#include "app/default_options.h"
+#include "app/cli/command.h"
+#include "app/cli/commands.h"
+#include "app/cli/default_options.h"
 #include "app/lsp/lsp_command.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "addin/engine/code_tree.h"
 #include "addin/engine/display_options.h"
 #include "addin/engine/error_kind.h"
-#include "app/component_input.h"
+#include "app/cli/component_input.h"
 #include "app/lsp/document.h"
 
 namespace lsp {

@@ -5,7 +5,7 @@
 #include <csignal>
 #include <cstdio>
 
-#include "app/default_options.h"
+#include "app/cli/default_options.h"
 #include "app/lsp/server.h"
 
 namespace app {

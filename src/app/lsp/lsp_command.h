@@ -1,7 +1,7 @@
 // fernwick lsp: the language server on standard input and output.
 #pragma once
 
-#include "app/command.h"
+#include "app/cli/command.h"
 
 namespace app {
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "addin/keys/node_key.h"
 #include "platform/com/text.h"
 #include "platform/ide/disk.h"
 #include "platform/ide/new_component.h"
@@ -94,12 +95,10 @@ bool IsProjectPath(const fs::path& path) {
 }
 
 // "Module1 (Project1)" for the component key "Module1~Project1~".
-std::string ContainerName(std::u16string_view key) {
-  size_t tilde = key.find(u'~');
-  if (tilde == std::u16string_view::npos) return com::ToUtf8(key);
-  std::u16string_view project = key.substr(tilde + 1);
-  project = project.substr(0, project.find(u'~'));
-  return com::ToUtf8(key.substr(0, tilde)) + " (" + com::ToUtf8(project) + ")";
+std::string ContainerName(std::u16string_view component_key) {
+  keys::NodeKey key = keys::ReadNodeKey(component_key);
+  if (key.kind != keys::NodeKind::kComponent) return com::ToUtf8(component_key);
+  return com::ToUtf8(key.component) + " (" + com::ToUtf8(key.project) + ")";
 }
 
 // Whether the query's characters appear in the name in order, letter case

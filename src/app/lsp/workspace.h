@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/component_input.h"
+#include "app/cli/component_input.h"
 
 namespace lsp {
 

@@ -1,0 +1,46 @@
+// fernwick render-menu SPEC OUT.png: draws a described menu (see
+// menu_description.h) as it looks while shown, into a PNG file.
+#include <ostream>
+
+#include "app/cli/commands.h"
+#include "app/render/menu_description.h"
+#include "app/render/menu_render.h"
+#include "platform/gdi/png.h"
+
+namespace app {
+
+void RegisterRenderMenuCommand(CLI::App& cli, CommandContext& ctx) {
+  struct Args {
+    std::string menu_spec, out;
+    bool builtin_font = false;
+  };
+  auto args = std::make_shared<Args>();
+  CLI::App* cmd = cli.add_subcommand("render-menu", "Draw a popup menu described in a text or JSON file into a PNG");
+  cmd->add_option("SPEC", args->menu_spec, "menu description (.txt or .json)")->required();
+  cmd->add_option("OUT", args->out, "PNG file to write")->required();
+  cmd->add_flag("--builtin-font", args->builtin_font,
+                "draw every text in the built-in bitmap font, the same on every machine");
+  cmd->callback([args, &ctx] {
+    MenuSpecResult loaded = LoadMenuSpec(args->menu_spec);
+    if (!loaded.menu_spec) {
+      ctx.err << "fernwick: " << loaded.error << "\n";
+      ctx.exit_code = kExitUsage;
+      return;
+    }
+    RenderResult rendered = RenderMenu(*loaded.menu_spec, args->builtin_font);
+    if (!rendered.picture) {
+      ctx.err << "fernwick: " << args->menu_spec << ": " << rendered.error << "\n";
+      ctx.exit_code = kExitUsage;
+      return;
+    }
+    gdi::PngResult written = gdi::WritePng(*rendered.picture, args->out);
+    if (!written.ok) {
+      ctx.err << "fernwick: " << written.error << "\n";
+      ctx.exit_code = kExitUsage;
+      return;
+    }
+    ctx.exit_code = kExitOk;
+  });
+}
+
+}  // namespace app
