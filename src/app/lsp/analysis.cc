@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "addin/engine/line_tree.h"
+#include "addin/keys/node_key.h"
 #include "addin/engine/reader.h"
 #include "addin/engine/sort_lines.h"
 #include "platform/com/text.h"
@@ -66,7 +67,7 @@ class Builder {
 
  private:
   int32_t DocumentLine(const clsLine& line) const {
-    std::optional<int32_t> index = engine::TrailingLineIndex(line.LineID);
+    std::optional<int32_t> index = keys::TrailingLineIndex(line.LineID);
     int32_t last = static_cast<int32_t>(document_.LineCount()) - 1;
     if (!index || *index >= static_cast<int32_t>(source_.file_lines.size())) return 0;
     return std::clamp(source_.file_lines[*index] - 1, 0, last);
@@ -89,7 +90,7 @@ class Builder {
     t.last = LastLine(t.first);
     if (engine::ErrorKindOf(line) != engine::ErrorKind::kNone) {
       a_.diagnostics.push_back({t.first, engine::ErrorKindOf(line), line.LineContent.str(),
-                                engine::CodeLineKey(a_.component_key, line.LineID)});
+                                keys::CodeLineKey(a_.component_key, line.LineID)});
       return;
     }
     std::u16string_view processed = line.LCaseContent;

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "addin/engine/invariants.h"
+#include "addin/keys/node_key.h"
 #include "platform/com/text.h"
 #include "platform/ide/component_file.h"
 
@@ -175,7 +176,7 @@ TEST(AddinTree, IsTheAddinsTreeUnderEveryOption) {
       std::vector<ShownLine> shown = AddinTree(*analysis, options);
       ASSERT_EQ(shown.size(), expected.nodes.size());
       for (size_t i = 0; i < shown.size(); ++i) {
-        ASSERT_EQ(engine::CodeLineKey(analysis->component_key, analysis->lines[shown[i].index].line->LineID),
+        ASSERT_EQ(keys::CodeLineKey(analysis->component_key, analysis->lines[shown[i].index].line->LineID),
                   expected.nodes[i].key);
         ASSERT_EQ(shown[i].depth, expected.nodes[i].depth);
       }
@@ -232,7 +233,7 @@ TEST(Diagnostics, EveryErrorLineOnTheStatementItConcerns) {
 }
 
 TEST(Diagnostics, TextThatIsNotSourceIsOneDiagnostic) {
-  Document document(std::u16string(u"Sub A()\r\n") + std::u16string(1, u'\0') + u"\r\n");
+  Document document(std::u16string(u"Sub A()\r\nx") + std::u16string(1, u'\0') + u"y\r\n");
   auto analysis = AnalyzeText(document);
   json diagnostics = DiagnosticsJson(*analysis, document);
   ASSERT_EQ(diagnostics.size(), 1u);

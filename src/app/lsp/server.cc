@@ -5,7 +5,7 @@
 
 #include "addin/keys/node_key.h"
 #include "platform/com/text.h"
-#include "platform/ide/disk.h"
+#include "platform/os/file_system.h"
 #include "platform/ide/new_component.h"
 
 namespace lsp {
@@ -604,8 +604,8 @@ json Server::WorkspaceSymbols(const json& params) {
     std::shared_ptr<CachedFile>& cached = disk_cache_[path];
     if (!cached || cached->time != time || cached->size != size) {
       std::string bytes;
-      if (std::string error = ide::ReadFileBytes(path, &bytes); !error.empty()) {
-        Log(kLogWarning, "workspace/symbol: " + file.origin + ": " + error);
+      if (os::Status status = os::PosixFileSystem()->ReadFile(path.string(), bytes); !status.ok()) {
+        Log(kLogWarning, "workspace/symbol: " + file.origin + ": " + status.reason());
         disk_cache_.erase(path);
         continue;
       }
