@@ -40,7 +40,7 @@ class OwnerDrawing : public MenuDrawing {
 
   void Draw(cPopupMenu& menu, int32_t index, const win32::DRAWITEMSTRUCT& dis, const win32::RECT& rect) override {
     if (dis.hDC == 0) return;
-    const tMenuItem& item = menu.ItemRecords()[static_cast<size_t>(index - 1)];
+    const tMenuItem& item = menu.Record(index);
     DrawRequest request;
     request.dc = gdi::HDC(static_cast<uint32_t>(dis.hDC));
     request.rect = {rect.left, rect.top, rect.right, rect.bottom};
