@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "addin/explorer/project_tree.h"
 #include "addin/settings/m_settings.h"
 #include "addin/subclass/isubclass.h"
 #include "addin/toolwindow/doc_state.h"
@@ -91,6 +92,7 @@ class docAddin final : public com::Object,
 
   // Ours.
   toolwindow::DocState& state() { return state_; }
+  explorer::ProjectTree& project_tree() { return *project_tree_; }
   // The document's inner area, in twips (ScaleWidth, ScaleHeight).
   float ScaleWidth() const { return scale_width_; }
   float ScaleHeight() const { return scale_height_; }
@@ -101,6 +103,7 @@ class docAddin final : public com::Object,
   win32::LRESULT DocumentProc(win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam);
 
   toolwindow::DocState state_;
+  std::unique_ptr<explorer::ProjectTree> project_tree_;
   std::u16string addin_folder_;
   float scale_width_ = 0;
   float scale_height_ = 0;
