@@ -1,12 +1,13 @@
 #include "addin/popupmenu/nc_metrics.h"
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 
 namespace popupmenu {
 
 cNCMetrics::~cNCMetrics() {
-  // Without a context its objects are already gone with it.
-  if (gdi::Context::Current()) ClearUp();
+  // Once the session has ended, the fonts went with it.
+  session_.Run([&] { ClearUp(); });
 }
 
 bool cNCMetrics::GetMetrics() {
@@ -30,7 +31,7 @@ const gdi::LOGFONTA* cNCMetrics::LogFontOf(int32_t type) const {
 
 gdi::HFONT cNCMetrics::FontHandle(CNCMetricsFontTypes eFontNum) {
   const gdi::LOGFONTA* lf = LogFontOf(eFontNum);
-  if (!lf) throw com::Error(9, u"cNCMetrics", u"Subscript out of range");
+  if (!lf) throw com::Error(com::kErrSubscriptOutOfRange, u"cNCMetrics", u"Subscript out of range");
   gdi::HFONT& cached = fonts_[eFontNum - 1];
   if (!cached) cached = gdi::CreateFontIndirectA(lf);
   return cached;

@@ -5,6 +5,7 @@
 #include "addin/popupmenu/owner_drawing.h"
 #include "addin/popupmenu/shortcuts.h"
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/win32/context.h"
 
 namespace popupmenu {
@@ -14,24 +15,23 @@ std::shared_ptr<cPopupMenu> cPopupMenu::Create(std::unique_ptr<MenuDrawing> draw
 }
 
 cPopupMenu::cPopupMenu(Token, std::unique_ptr<MenuDrawing> drawing)
-    : context_(win32::Current()), drawing_(drawing ? std::move(drawing) : MakeOwnerDrawing()) {
+    : drawing_(drawing ? std::move(drawing) : MakeOwnerDrawing()) {
   RegisterMenuForKeys(this);
 }
 
 cPopupMenu::~cPopupMenu() {
-  // Released from wherever the last reference goes, so act on the context
-  // the object lives in.
-  win32::ContextScope scope(context_);
-  UnregisterMenuForKeys(this);
-  DestroySubClass();
-  Clear();
-  ClearBackgroundPicture();
-  drawing_->Release();
+  session_.Run([&] {
+    UnregisterMenuForKeys(this);
+    DestroySubClass();
+    Clear();
+    ClearBackgroundPicture();
+    drawing_->Release();
+  });
 }
 
 tMenuItem& cPopupMenu::At(int32_t lIndex) {
   if (lIndex < 1 || lIndex > Count())
-    throw com::Error(9, u"" FERNWICK_COMPONENT_NAME ".cPopupMenu", u"Subscript out of range");
+    throw com::Error(com::kErrSubscriptOutOfRange, com::ErrorSource(u"cPopupMenu"), u"Subscript out of range");
   return items_[static_cast<size_t>(lIndex - 1)];
 }
 

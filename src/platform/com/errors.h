@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace com {
 
@@ -20,5 +22,12 @@ inline constexpr int32_t kErrNoSuchMember = 438;        // Object doesn't suppor
 inline constexpr int32_t kErrWrongArgumentCount = 450;
 inline constexpr int32_t kErrFormatMismatch = 461;      // Specified format doesn't match format of data
 inline constexpr int32_t kErrUnspecified = -2147467259; // E_FAIL, as an automation error
+
+// vbObjectError: a class adds its own error numbers to it.
+inline constexpr int32_t kObjectError = static_cast<int32_t>(0x80040000u);
+
+// The source of an error raised in a class of this component, as VB
+// gives it: "<component name>.<class>".
+std::u16string ErrorSource(std::u16string_view class_name);
 
 }  // namespace com

@@ -54,7 +54,7 @@ std::u16string Component::Name() {
 void Component::Name(const std::u16string& name) {
   auto project = LiveProject();
   if (!HasCode()) {
-    throw com::Error(5, u"VBIDE", u"A related document or resource file has no name of its own.");
+    throw com::Error(com::kErrInvalidCall, u"VBIDE", u"A related document or resource file has no name of its own.");
   }
   if (name == name_) return;
   project->CheckComponentName(*this, name);
@@ -69,7 +69,7 @@ void Component::Name(const std::u16string& name) {
 
 std::u16string Component::FileNames(int16_t index) {
   LiveProject();
-  if (index != 1) throw com::Error(9, u"VBIDE", u"Subscript out of range");
+  if (index != 1) throw com::Error(com::kErrSubscriptOutOfRange, u"VBIDE", u"Subscript out of range");
   return ReportedPath(file_);
 }
 
@@ -108,9 +108,9 @@ TextLines& Component::Lines() {
 const ComponentSource& Component::Source() {
   LiveProject();
   if (source_) return *source_;
-  if (!HasCode()) throw com::Error(5, u"VBIDE", u"The component has no code.");
+  if (!HasCode()) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"The component has no code.");
   ComponentSourceResult result = ReadComponentSource(Lines().Bytes());
-  if (!result.ok) throw com::Error(5, u"VBIDE", com::FromUtf8(file_.string() + ": " + result.error));
+  if (!result.ok) throw com::Error(com::kErrInvalidCall, u"VBIDE", com::FromUtf8(file_.string() + ": " + result.error));
   source_ = std::move(result.source);
   return *source_;
 }
@@ -124,14 +124,14 @@ std::u16string Component::ReadProperty(const std::u16string& key) {
   LiveProject();
   std::optional<std::u16string> value;
   if (KeepsProperties()) value = ReadExtProperty(Lines(), key);
-  if (!value) throw com::Error(5, u"VBIDE", u"The component '" + name_ + u"' has no property '" + key + u"'.");
+  if (!value) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"The component '" + name_ + u"' has no property '" + key + u"'.");
   return *value;
 }
 
 void Component::WriteProperty(const std::u16string& key, const std::u16string& value) {
   LiveProject();
   if (!KeepsProperties()) {
-    throw com::Error(5, u"VBIDE", u"The component '" + ReportedPath(file_) + u"' does not keep extended properties.");
+    throw com::Error(com::kErrInvalidCall, u"VBIDE", u"The component '" + ReportedPath(file_) + u"' does not keep extended properties.");
   }
   TextLines& lines = Lines();
   if (ReadExtProperty(lines, key) == value) return;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/com/text.h"
 #include "platform/ide/stored_value.h"
 
@@ -207,7 +208,7 @@ std::optional<std::u16string> ReadExtProperty(const TextLines& lines, std::u16st
 }
 
 void WriteExtProperty(TextLines& lines, std::u16string_view key, std::u16string_view value) {
-  if (key.empty()) throw com::Error(5, u"VBIDE", u"An extended property needs a key.");
+  if (key.empty()) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"An extended property needs a key.");
   auto format = [&](bool ascii_only) {
     auto can_hold = [&lines, ascii_only](std::u16string_view t) {
       if (ascii_only) {
@@ -220,7 +221,7 @@ void WriteExtProperty(TextLines& lines, std::u16string_view key, std::u16string_
     return u"Attribute VB_Ext_KEY = " + QuoteValue(key, can_hold) + u" ," + QuoteValue(value, can_hold);
   };
   AttributeBlock block = FindAttributeBlock(lines);
-  if (!block.closed) throw com::Error(5, u"VBIDE", u"The file's header never ends; it keeps no extended properties.");
+  if (!block.closed) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"The file's header never ends; it keeps no extended properties.");
   size_t index = block.end;
   for (size_t i = block.begin; i < block.end; ++i) {
     std::u16string k, v;

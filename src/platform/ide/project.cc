@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/com/text.h"
 #include "platform/ide/disk.h"
 #include "platform/ide/ide.h"
@@ -16,7 +17,7 @@ namespace {
 // The class of the forms package's designer on a .dsr file's Begin line.
 constexpr std::u16string_view kMsFormsDesigner = u"{C62A69F0-16DC-11CE-9E98-00AA00574A4F}";
 
-com::Error Invalid(const std::u16string& description) { return com::Error(5, u"VBIDE", description); }
+com::Error Invalid(const std::u16string& description) { return com::Error(com::kErrInvalidCall, u"VBIDE", description); }
 
 }  // namespace
 
@@ -194,7 +195,7 @@ std::shared_ptr<Component> Project::AddExisting(const fs::path& given, bool rela
   fs::path file = (given.is_absolute() ? given : folder() / given).lexically_normal();
   std::u16string shown = com::FromUtf8(given.string());
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) throw com::Error(53, u"VBIDE", u"File not found: '" + shown + u"'");
+  if (!fs::is_regular_file(file, ec)) throw com::Error(com::kErrFileNotFound, u"VBIDE", u"File not found: '" + shown + u"'");
   for (const auto& c : components_) {
     if (fs::equivalent(c->file(), file, ec)) {
       throw com::Error(vbide::kErrFileAlreadyInProject, u"VBIDE",
@@ -244,13 +245,13 @@ int32_t ProjectComponents::Count() { return static_cast<int32_t>(Live()->compone
 
 std::shared_ptr<vbide::VBComponent> ProjectComponents::Item(int32_t index) {
   auto p = Live();
-  if (index < 1 || index > Count()) throw com::Error(9, u"VBIDE", u"Subscript out of range");
+  if (index < 1 || index > Count()) throw com::Error(com::kErrSubscriptOutOfRange, u"VBIDE", u"Subscript out of range");
   return p->components()[static_cast<size_t>(index - 1)];
 }
 
 std::shared_ptr<vbide::VBComponent> ProjectComponents::Item(const std::u16string& name) {
   if (auto c = Live()->FindComponent(name)) return c;
-  throw com::Error(9, u"VBIDE", u"Subscript out of range: no component '" + name + u"'");
+  throw com::Error(com::kErrSubscriptOutOfRange, u"VBIDE", u"Subscript out of range: no component '" + name + u"'");
 }
 
 void ProjectComponents::Remove(const std::shared_ptr<vbide::VBComponent>& component) {

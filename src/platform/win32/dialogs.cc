@@ -1,6 +1,7 @@
 #include "platform/win32/dialogs.h"
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 #include "platform/win32/keyboard.h"
@@ -31,12 +32,12 @@ void Type(const KeyStroke& stroke, bool wait) {
 }  // namespace
 
 int32_t MsgBox(std::u16string_view prompt, int32_t buttons, std::u16string_view title) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   return ctx.driver().MessageBox({std::u16string(prompt), TitleOr(title), buttons});
 }
 
 std::u16string InputBox(std::u16string_view prompt, std::u16string_view title, std::u16string_view default_text) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   std::optional<std::u16string> answer =
       ctx.driver().InputBox({std::u16string(prompt), TitleOr(title), std::u16string(default_text)});
   return answer.value_or(std::u16string());
@@ -51,7 +52,7 @@ void Beep() { MessageBeep(0xFFFFFFFFu); }
 
 void SendKeys(std::u16string_view keys, bool wait) {
   std::optional<std::vector<KeyStroke>> strokes = ParseSendKeys(keys);
-  if (!strokes) throw com::Error(5, u"", u"Invalid procedure call or argument");
+  if (!strokes) throw com::Error(com::kErrInvalidCall, u"", u"Invalid procedure call or argument");
   Current().driver().KeysSent(keys);
   for (const KeyStroke& stroke : *strokes) Type(stroke, wait);
   if (wait) PumpMessages();

@@ -14,7 +14,6 @@ constexpr int32_t kTextIndent = 20;  // the check-mark column
 }  // namespace
 
 GdiMenuPainter::~GdiMenuPainter() {
-  if (gdi::Context::Current() == nullptr) return;
   for (auto& [value, s] : surfaces_) {
     gdi::SelectObject(s.dc, s.replaced);
     gdi::DeleteObject(s.bitmap);
@@ -23,7 +22,6 @@ GdiMenuPainter::~GdiMenuPainter() {
 }
 
 int32_t GdiMenuPainter::OpenSurface(HMENU, const RECT& screen_rect) {
-  if (gdi::Context::Current() == nullptr) return 0;
   const int32_t w = screen_rect.right - screen_rect.left, h = screen_rect.bottom - screen_rect.top;
   if (w < 1 || h < 1) return 0;
   gdi::HDC display = gdi::CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
@@ -83,20 +81,55 @@ void GdiMenuPainter::PaintEntry(int32_t hdc, const MenuEntry& entry, const RECT&
   gdi::DrawTextA(dc, entry.text.c_str(), -1, &text, gdi::DT_SINGLELINE | gdi::DT_VCENTER);
 }
 
+void GdiMenuPainter::PaintColumnDivider(int32_t hdc, const RECT& gap) {
+  gdi::RECT line{gap.left + 1, gap.top, gap.right, gap.bottom};
+  gdi::DrawEdge(HdcFromValue(hdc), &line, gdi::EDGE_ETCHED, gdi::BF_LEFT);
+}
+
+// The arrow glyph in the column the system adds at the right of an entry,
+// in the colour the entry's text has: only its dark pixels are painted,
+// so the entry's background stays.
+void GdiMenuPainter::PaintSubMenuArrow(int32_t hdc, const RECT& item, UINT state) {
+  gdi::HDC dc = HdcFromValue(hdc);
+  const int32_t w = std::min(gdi::GetSystemMetrics(gdi::SM_CXMENUCHECK), item.right - item.left);
+  const int32_t h = item.bottom - item.top;
+  if (w < 1 || h < 1) return;
+  gdi::HDC mask = gdi::CreateCompatibleDC(gdi::HDC{});  // monochrome
+  gdi::HBITMAP bits = gdi::CreateCompatibleBitmap(mask, w, h);
+  gdi::HGDIOBJ replaced = gdi::SelectObject(mask, bits);
+  gdi::RECT glyph{0, 0, w, h};
+  gdi::DrawFrameControl(mask, &glyph, gdi::DFC_MENU, gdi::DFCS_MENUARROW);
+  const bool grayed = (state & (ODS_GRAYED | ODS_DISABLED)) != 0;
+  const gdi::COLORREF colour = gdi::GetSysColor(grayed                          ? gdi::COLOR_GRAYTEXT
+                                                : (state & ODS_SELECTED) != 0 ? gdi::COLOR_HIGHLIGHTTEXT
+                                                                              : gdi::COLOR_MENUTEXT);
+  const gdi::COLORREF text = gdi::GetTextColor(dc), back = gdi::GetBkColor(dc);
+  const int32_t x = item.right - w;
+  // Dark pixels cleared to black through the mask, then the colour added.
+  gdi::SetTextColor(dc, gdi::RGB(0, 0, 0));
+  gdi::SetBkColor(dc, gdi::RGB(255, 255, 255));
+  gdi::BitBlt(dc, x, item.top, w, h, mask, 0, 0, gdi::SRCAND);
+  gdi::SetTextColor(dc, colour);
+  gdi::SetBkColor(dc, gdi::RGB(0, 0, 0));
+  gdi::BitBlt(dc, x, item.top, w, h, mask, 0, 0, gdi::SRCPAINT);
+  gdi::SetTextColor(dc, text);
+  gdi::SetBkColor(dc, back);
+  gdi::SelectObject(mask, replaced);
+  gdi::DeleteObject(bits);
+  gdi::DeleteDC(mask);
+}
+
 void GdiMenuPainter::MeasureEntry(const MenuEntry& entry, UINT* width, UINT* height) {
   if ((entry.flags & MF_SEPARATOR) != 0) {
     *width = 8;
     *height = 8;
     return;
   }
-  gdi::SIZE size{};
-  if (gdi::Context::Current() != nullptr) {
-    gdi::HDC dc = gdi::CreateCompatibleDC(gdi::HDC{});
-    gdi::RECT r{};
-    gdi::DrawTextA(dc, entry.text.c_str(), -1, &r, gdi::DT_SINGLELINE | gdi::DT_CALCRECT);
-    size = {r.right - r.left, r.bottom - r.top};
-    gdi::DeleteDC(dc);
-  }
+  gdi::HDC dc = gdi::CreateCompatibleDC(gdi::HDC{});
+  gdi::RECT r{};
+  gdi::DrawTextA(dc, entry.text.c_str(), -1, &r, gdi::DT_SINGLELINE | gdi::DT_CALCRECT);
+  const gdi::SIZE size{r.right - r.left, r.bottom - r.top};
+  gdi::DeleteDC(dc);
   *width = static_cast<UINT>(size.cx + 2 * kTextIndent);
   *height = static_cast<UINT>(std::max<int32_t>(size.cy + 6, 18));
 }

@@ -4,9 +4,6 @@
 // get a plain painting (text, highlight, separators); owner-drawn ones are
 // painted by their owner into the same device context. The desktop shell
 // shows the surfaces, and a test can save one (gdi::WritePng on the hDC).
-//
-// Without a current gdi::Context there is nothing to paint on: the loop
-// then gets no device context and only sends its messages.
 #pragma once
 
 #include <map>
@@ -24,6 +21,8 @@ class GdiMenuPainter : public MenuPainter {
   void CloseSurface(HMENU menu, int32_t hdc) override;
   void PaintFrame(int32_t hdc, const RECT& client) override;
   void PaintEntry(int32_t hdc, const MenuEntry& entry, const RECT& item, UINT state) override;
+  void PaintColumnDivider(int32_t hdc, const RECT& gap) override;
+  void PaintSubMenuArrow(int32_t hdc, const RECT& item, UINT state) override;
   void MeasureEntry(const MenuEntry& entry, UINT* width, UINT* height) override;
 
  private:
