@@ -145,7 +145,7 @@ TEST_F(frmPropertiesTest, AFailedWriteIsReportedAndTheDialogStaysOpen) {
   dialog.Show(forms::vbModal);
   EXPECT_TRUE(open_after_failed_ok);
   EXPECT_FALSE(dialog.Loaded());
-  const auto& shown = context_.scripted_driver().shown();
+  const auto& shown = windows_.scripted_driver().shown();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].flags, win32::vbExclamation);
   EXPECT_NE(com::ToUtf8(shown[0].text).find("ShowTypes"), std::string::npos) << com::ToUtf8(shown[0].text);
@@ -157,7 +157,7 @@ TEST_F(frmPropertiesTest, AFailedWriteIsReportedAndTheDialogStaysOpen) {
   person_.Then([&] { values = Values(again); }).Press(win32::VK_ESCAPE);
   again.Show(forms::vbModal);
   EXPECT_EQ(values, std::vector<int16_t>(7, 1));
-  EXPECT_EQ(context_.scripted_driver().shown().size(), 2u);
+  EXPECT_EQ(windows_.scripted_driver().shown().size(), 2u);
   std::filesystem::remove_all(dir);
 }
 

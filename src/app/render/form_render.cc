@@ -5,7 +5,7 @@
 #include "addin/about/frm_about.h"
 #include "addin/settings/frm_properties.h"
 #include "platform/forms/picture.h"
-#include "platform/gdi/context.h"
+#include "platform/session/session.h"
 #include "platform/win32/context.h"
 #include "platform/win32/message_queue.h"
 #include "platform/winreg/registry.h"
@@ -16,7 +16,7 @@ namespace {
 // Shows the form modally; at the first wait for input, lets its timer fire
 // `steps` times, takes the picture and gives no more input, which closes it.
 std::unique_ptr<gdi::Surface> Picture(forms::Form& form, int32_t steps, win32::DWORD interval) {
-  win32::Context& context = win32::Current();
+  win32::WindowState& context = win32::Current();
   std::unique_ptr<gdi::Surface> picture;
   context.scripted_driver().OnWait([&] {
     if (picture) return false;
@@ -45,10 +45,10 @@ FormPicture RenderForm(std::string_view name, int32_t timer_steps, bool builtin_
     result.error = "the number of timer steps must be 0 to " + std::to_string(kMaxTimerSteps);
     return result;
   }
-  win32::Context context;
-  win32::ContextScope scope(context);
-  gdi::Context graphics(builtin_font ? gdi::SystemSettings::ForTests() : gdi::SystemSettings::Classic());
-  gdi::ContextScope graphics_scope(graphics);
+  session::Options options;
+  options.builtin_fonts = builtin_font;
+  session::Session session(std::move(options));
+  session::Scope scope(session);
   if (name == "properties") {
     if (timer_steps != 0) {
       result.error = "the properties dialog has no timer";

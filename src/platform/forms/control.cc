@@ -9,7 +9,7 @@
 #include "platform/win32/packing.h"
 #include "platform/win32/screen.h"
 #include "platform/win32/window_api.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/visibility.h"
 
 namespace forms {
 
@@ -25,7 +25,7 @@ Control::Control(Form& form, std::u16string name, Control* container)
 }
 
 Control::~Control() {
-  DestroyOwnWindow();
+  session_.Run([&] { DestroyOwnWindow(); });
   form_.Unregister(this);
 }
 

@@ -14,6 +14,7 @@
 
 #include "platform/com/event.h"
 #include "platform/gdi/wintypes.h"
+#include "platform/session/session.h"
 #include "platform/win32/types.h"
 
 namespace forms {
@@ -100,6 +101,7 @@ class Control {
  private:
   win32::LRESULT Procedure(win32::HWND hwnd, win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam);
 
+  session::Ref session_;  // the window lives in the session the control was made in
   Form& form_;
   std::u16string name_;
   Control* container_;

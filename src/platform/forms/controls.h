@@ -203,6 +203,7 @@ class Timer {
   win32::WPARAM id() const { return id_; }
 
  private:
+  session::Ref session_;
   Form& form_;
   std::u16string name_;
   int32_t interval_ = 0;

@@ -14,7 +14,7 @@
 #include "platform/win32/packing.h"
 #include "platform/win32/screen.h"
 #include "platform/win32/window_api.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/visibility.h"
 
 namespace forms {
 namespace {
@@ -34,7 +34,9 @@ Form::Form() : back_color_(SystemColor(gdi::COLOR_3DFACE)) {}
 
 Form::~Form() {
   // The derived form's handlers are gone by now: no events, only windows.
-  if (frame_ != win32::HWND{} && win32::IsWindow(frame_)) win32::DestroyWindow(frame_);
+  session_.Run([&] {
+    if (frame_ != win32::HWND{} && win32::IsWindow(frame_)) win32::DestroyWindow(frame_);
+  });
 }
 
 void Form::Caption(std::u16string text) { caption_ = std::move(text); }

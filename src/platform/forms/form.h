@@ -18,6 +18,7 @@
 
 #include "platform/com/event.h"
 #include "platform/forms/control.h"
+#include "platform/session/session.h"
 #include "platform/win32/types.h"
 
 namespace forms {
@@ -106,6 +107,7 @@ class Form {
   CommandButton* FindButton(bool cancel) const;
   void RunModalLoop();
 
+  session::Ref session_;  // where its windows live
   std::u16string caption_;
   float left_ = 0;
   float top_ = 0;

@@ -12,7 +12,7 @@
 #include "platform/forms/test_support.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/window_api.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/visibility.h"
 
 namespace forms {
 namespace {

@@ -17,12 +17,11 @@ using gdi::HDC;
 using gdi::RECT;
 
 bool SystemFontsAreBuiltin() {
-  gdi::Context& ctx = gdi::Context::Require();
-  return std::strcmp(ctx.settings().nonclient.lfMessageFont.lfFaceName, gdi::kBuiltinFontFace) == 0;
+  return std::strcmp(gdi::Graphics().settings().nonclient.lfMessageFont.lfFaceName, gdi::kBuiltinFontFace) == 0;
 }
 
 gdi::HFONT MakeFont(const Font& font) {
-  const int dpi = gdi::Context::Require().settings().logical_dpi;
+  const int dpi = gdi::Graphics().screen().logical_dpi;
   const int32_t pixels = static_cast<int32_t>(std::lround(font.Size * static_cast<float>(dpi) / 72.0f));
   std::string face = SystemFontsAreBuiltin() ? std::string(gdi::kBuiltinFontFace) : com::ToAnsi(font.Name);
   gdi::LOGFONTA lf = gdi::MakeLogFont(face.c_str(), -std::max(pixels, 1), font.Bold ? gdi::FW_BOLD : gdi::FW_NORMAL);
@@ -37,7 +36,7 @@ std::string Ansi(std::u16string_view text) { return com::ToAnsi(text); }
 FontHandle::FontHandle(const Font& font) : font_(MakeFont(font)) {}
 
 FontHandle FontHandle::Caption() {
-  gdi::LOGFONTA lf = gdi::Context::Require().settings().nonclient.lfCaptionFont;
+  gdi::LOGFONTA lf = gdi::Graphics().settings().nonclient.lfCaptionFont;
   return FontHandle(gdi::CreateFontIndirectA(&lf));
 }
 

@@ -4,7 +4,7 @@
 #include "platform/forms/look.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win32/window_api.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/visibility.h"
 
 namespace forms {
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/win32/message_queue.h"
 #include "platform/win32/timers.h"
 #include "platform/win32/window_api.h"
-#include "platform/win32/window_state.h"
+#include "platform/win32/visibility.h"
 
 namespace forms::testing {
 

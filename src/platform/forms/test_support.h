@@ -1,5 +1,5 @@
-// Helpers for tests of forms: a fresh window and graphics context with the
-// fixed test settings, and a person who acts on a shown form one step at a
+// Helpers for tests of forms: a fresh test environment (the built-in font,
+// the classic colours), and a person who acts on a shown form one step at a
 // time while its loop waits (a click on a control, a key, time passing).
 #pragma once
 
@@ -11,8 +11,7 @@
 
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
-#include "platform/gdi/context.h"
-#include "platform/gdi/system_settings.h"
+#include "platform/session/test_environment.h"
 #include "platform/win32/context.h"
 
 namespace forms::testing {
@@ -44,11 +43,9 @@ class Person {
 
 class FormsTest : public ::testing::Test {
  protected:
-  win32::Context context_;
-  win32::ContextScope scope_{context_};
-  gdi::Context graphics_{gdi::SystemSettings::ForTests()};
-  gdi::ContextScope graphics_scope_{graphics_};
-  Person person_{context_.scripted_driver()};
+  session::TestEnvironment env_;
+  win32::WindowState& windows_ = win32::Current();
+  Person person_{windows_.scripted_driver()};
 };
 
 // The middle of a control's window on the screen.

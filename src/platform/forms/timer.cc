@@ -10,7 +10,9 @@ Timer::Timer(Form& form, std::u16string name) : form_(form), name_(std::move(nam
 }
 
 Timer::~Timer() {
-  if (running_on_ != win32::HWND{} && win32::IsWindow(running_on_)) win32::KillTimer(running_on_, id_);
+  session_.Run([&] {
+    if (running_on_ != win32::HWND{} && win32::IsWindow(running_on_)) win32::KillTimer(running_on_, id_);
+  });
   form_.Unregister(this);
 }
 

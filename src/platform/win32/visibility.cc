@@ -1,4 +1,4 @@
-#include "platform/win32/window_state.h"
+#include "platform/win32/visibility.h"
 
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
@@ -11,7 +11,7 @@ namespace win32 {
 namespace {
 
 Window* Lookup(HWND h) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   Window* w = ctx.windows().Find(h);
   if (w == nullptr) ctx.last_error = ERROR_INVALID_WINDOW_HANDLE;
   return w;
@@ -51,7 +51,7 @@ BOOL ShowWindow(HWND hWnd, int32_t nCmdShow) {
 }
 
 BOOL IsWindowVisible(HWND hWnd) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   Window* w = ctx.windows().Find(hWnd);
   if (w == nullptr) return 0;
   for (; w != nullptr; w = ctx.windows().Find(w->parent))
@@ -60,7 +60,7 @@ BOOL IsWindowVisible(HWND hWnd) {
 }
 
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   Window* w = Lookup(hWnd);
   if (w == nullptr) return 0;
   const bool was_disabled = (w->style & WS_DISABLED) != 0;
@@ -93,7 +93,7 @@ HWND WindowFromPoint(POINT point) {
 }
 
 bool PostMouseAt(LONG msg, POINT screen) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   HWND target = WindowFromPoint(screen);
   if (target == HWND{}) return false;
   for (Window* w = ctx.windows().Find(target); w != nullptr; w = ctx.windows().Find(w->parent))

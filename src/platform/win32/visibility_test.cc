@@ -1,4 +1,4 @@
-#include "platform/win32/window_state.h"
+#include "platform/win32/visibility.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace win32 {
 namespace {
 
-class WindowStateTest : public Win32Test {
+class VisibilityTest : public Win32Test {
  protected:
   HWND Shown(HWND parent, LONG x, LONG y, LONG w, LONG h) {
     HWND hwnd = MakeWindow(parent, x, y, w, h);
@@ -18,7 +18,7 @@ class WindowStateTest : public Win32Test {
   }
 };
 
-TEST_F(WindowStateTest, ShowingAndEnablingReportTheOldStateAndNotifyOnChange) {
+TEST_F(VisibilityTest, ShowingAndEnablingReportTheOldStateAndNotifyOnChange) {
   HWND w = MakeWindow();
   EXPECT_FALSE(IsWindowVisible(w));
   EXPECT_EQ(ShowWindow(w, SW_SHOW), 0);
@@ -40,7 +40,7 @@ TEST_F(WindowStateTest, ShowingAndEnablingReportTheOldStateAndNotifyOnChange) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_WINDOW_HANDLE);
 }
 
-TEST_F(WindowStateTest, APointFindsTheDeepestVisibleWindowTheLaterSiblingOnTop) {
+TEST_F(VisibilityTest, APointFindsTheDeepestVisibleWindowTheLaterSiblingOnTop) {
   HWND top = Shown(HWND{}, 100, 100, 200, 200);
   HWND under = Shown(top, 10, 10, 100, 100);
   HWND over = Shown(top, 50, 50, 100, 100);
@@ -59,7 +59,7 @@ TEST_F(WindowStateTest, APointFindsTheDeepestVisibleWindowTheLaterSiblingOnTop) 
   }
 }
 
-TEST_F(WindowStateTest, AClickIsPostedInClientCoordinatesUnlessTheWindowTakesNoInput) {
+TEST_F(VisibilityTest, AClickIsPostedInClientCoordinatesUnlessTheWindowTakesNoInput) {
   HWND top = Shown(HWND{}, 100, 100, 200, 200);
   HWND child = Shown(top, 10, 20, 50, 50);
   EXPECT_TRUE(ClickAt({115, 125}));
