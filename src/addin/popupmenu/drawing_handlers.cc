@@ -1,10 +1,10 @@
-#include "addin/popupmenu/owner_drawing.h"
+#include "addin/popupmenu/drawing_handlers.h"
 
 #include "addin/popupmenu/api_and_callbacks.h"
 #include "addin/popupmenu/background_picture.h"
+#include "addin/popupmenu/measure_item.h"
 #include "addin/popupmenu/nc_metrics.h"
-#include "addin/popupmenu/owner_draw.h"
-#include "addin/popupmenu/owner_measure.h"
+#include "addin/popupmenu/paint_item.h"
 #include "addin/popupmenu/popup_menu.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/keyboard.h"
@@ -13,15 +13,12 @@ namespace popupmenu {
 
 namespace {
 
-bool HaveGdi() { return gdi::Context::Current() != nullptr; }
-
 class OwnerDrawing : public MenuDrawing {
  public:
   explicit OwnerDrawing(gdi::HINSTANCE module) : module_(module) { CheckedPattern(true); }
   ~OwnerDrawing() override { Release(); }
 
   int32_t OwnerChanged(win32::HWND) override {
-    if (!HaveGdi()) return 22;
     ReleaseMeasuringDC();
     gdi::HDC display = gdi::CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
     measuring_dc_ = gdi::CreateCompatibleDC(display);
@@ -30,12 +27,10 @@ class OwnerDrawing : public MenuDrawing {
   }
 
   int32_t SettingsChanged() override {
-    if (!HaveGdi()) return 22;
     return DefaultHeight();  // refreshing the metrics clears the cached fonts
   }
 
   void Measure(cPopupMenu& menu, int32_t index, int32_t* width, int32_t* height) override {
-    if (!HaveGdi()) return;
     if (!measuring_dc_) OwnerChanged(menu.hWndOwner());
     const ItemSize size = MeasureMenuItem(menu.ItemRecords(), static_cast<size_t>(index - 1), measuring_dc_,
                                           Metrics(), menu.DefaultItemHeight());
@@ -44,8 +39,8 @@ class OwnerDrawing : public MenuDrawing {
   }
 
   void Draw(cPopupMenu& menu, int32_t index, const win32::DRAWITEMSTRUCT& dis, const win32::RECT& rect) override {
-    if (dis.hDC == 0 || !HaveGdi()) return;
-    const tMenuItem& item = menu.ItemRecords()[static_cast<size_t>(index - 1)];
+    if (dis.hDC == 0) return;
+    const tMenuItem& item = menu.Record(index);
     DrawRequest request;
     request.dc = gdi::HDC(static_cast<uint32_t>(dis.hDC));
     request.rect = {rect.left, rect.top, rect.right, rect.bottom};
@@ -78,7 +73,6 @@ class OwnerDrawing : public MenuDrawing {
   }
 
   void CheckedPattern(bool load) override {
-    if (!HaveGdi()) return;
     if (pattern_) gdi::DeleteObject(pattern_);
     pattern_ = gdi::HBITMAP();
     if (load && module_)
@@ -87,14 +81,13 @@ class OwnerDrawing : public MenuDrawing {
   }
 
   void SetBackgroundPicture(gdi::HBITMAP picture) override {
-    if (HaveGdi()) picture_.Set(picture);
+    picture_.Set(picture);
   }
   void ClearBackgroundPicture() override {
-    if (HaveGdi()) picture_.Clear();
+    picture_.Clear();
   }
 
   void Release() override {
-    if (!HaveGdi()) return;
     ReleaseMeasuringDC();
     picture_.Clear();
     CheckedPattern(false);

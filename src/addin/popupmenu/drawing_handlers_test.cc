@@ -1,7 +1,7 @@
 // The owner drawing as a shown menu uses it: the default height from the
 // menu font, the DrawItem event, disabled items under mouse and keys, and
 // the pattern bitmap from the add-in's module.
-#include "addin/popupmenu/owner_drawing.h"
+#include "addin/popupmenu/drawing_handlers.h"
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ TEST_F(OwnerDrawingTest, ADisabledItemShowsTheHighlightOnlyFromTheKeys) {
 }
 
 TEST_F(OwnerDrawingTest, ThePatternBitmapComesFromTheModule) {
-  gdi_context.settings().bits_per_pixel = 8;
+  env.screen().bits_per_pixel = 8;
   gdi::HINSTANCE module = gdi::CreateModule("addin");
   const uint32_t green[] = {0xFF00FF00u};
   gdi::HBITMAP bitmap = gdi::CreateBitmap(1, 1, 1, 32, green);
