@@ -13,6 +13,7 @@ constexpr app::CommandRegistrar kCommands[] = {
     app::RegisterCheckCommand,
     app::RegisterOptionsCommand,
     app::RegisterRenderMenuCommand,
+    app::RegisterRenderFormCommand,
     app::RegisterLspCommand,
 };
 
