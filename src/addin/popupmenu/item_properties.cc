@@ -1,6 +1,6 @@
 // Properties that reach the native entries, and the owner window.
 #include "addin/popupmenu/captions.h"
-#include "addin/popupmenu/menu_drawing.h"
+#include "addin/popupmenu/drawing_interface.h"
 #include "addin/popupmenu/popup_menu.h"
 #include "platform/com/error.h"
 #include "platform/win32/menus.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "addin/popupmenu/captions.h"
-#include "addin/popupmenu/menu_drawing.h"
+#include "addin/popupmenu/drawing_interface.h"
 #include "addin/popupmenu/native_entries.h"
 #include "addin/popupmenu/popup_menu.h"
 #include "platform/com/error.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "addin/popupmenu/owner_drawing.h"
+#include "addin/popupmenu/drawing_handlers.h"
 #include "addin/popupmenu/shortcuts.h"
 #include "platform/com/error.h"
 #include "platform/com/errors.h"

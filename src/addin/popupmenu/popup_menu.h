@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/popupmenu/menu_drawing.h"
+#include "addin/popupmenu/drawing_interface.h"
 #include "addin/popupmenu/menu_item.h"
 #include "addin/subclass/isubclass.h"
 #include "platform/com/event.h"
@@ -45,7 +45,7 @@ class cPopupMenu : public com::Object,
   struct Token {};
 
  public:
-  // Without a drawing the owner drawing (owner_drawing.h) measures and paints.
+  // Without a drawing the owner drawing (drawing_handlers.h) measures and paints.
   static std::shared_ptr<cPopupMenu> Create(std::unique_ptr<MenuDrawing> drawing = nullptr);
   cPopupMenu(Token, std::unique_ptr<MenuDrawing> drawing);
   ~cPopupMenu() override;

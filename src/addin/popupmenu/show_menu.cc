@@ -1,5 +1,5 @@
 // Showing menus, and the messages of the owner window while subclassed.
-#include "addin/popupmenu/menu_drawing.h"
+#include "addin/popupmenu/drawing_interface.h"
 #include "addin/popupmenu/popup_menu.h"
 #include "addin/subclass/msubclass.h"
 #include "platform/win32/constants.h"

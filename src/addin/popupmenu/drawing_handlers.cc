@@ -1,10 +1,10 @@
-#include "addin/popupmenu/owner_drawing.h"
+#include "addin/popupmenu/drawing_handlers.h"
 
 #include "addin/popupmenu/api_and_callbacks.h"
 #include "addin/popupmenu/background_picture.h"
+#include "addin/popupmenu/measure_item.h"
 #include "addin/popupmenu/nc_metrics.h"
-#include "addin/popupmenu/owner_draw.h"
-#include "addin/popupmenu/owner_measure.h"
+#include "addin/popupmenu/paint_item.h"
 #include "addin/popupmenu/popup_menu.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/keyboard.h"
