@@ -18,57 +18,10 @@
 #include "app/cli/check_command.h"
 #include "app/cli/component_input.h"
 #include "bench_memory.h"
+#include "realistic_code.h"
 #include "platform/com/text.h"
 
 namespace {
-
-// A module that looks like real code: declarations, then procedures with
-// nested blocks, comments, strings, continuations and several statements
-// on some lines.
-std::u16string RealisticModule(size_t lines) {
-  std::u16string text =
-      u"Option Explicit\r\nPrivate Declare Function GetTickCount Lib \"kernel32\" () As Long\r\n"
-      u"Private Const MAX_ITEMS As Long = 100\r\nPrivate mCount As Long\r\n"
-      u"Public Enum Mode\r\n    mdOff\r\n    mdOn\r\nEnd Enum\r\n";
-  size_t n = 8;
-  for (int proc = 0; n < lines; ++proc) {
-    std::u16string name = u"Routine" + com::DecimalText(proc);
-    const std::u16string body =
-        u"Public Function " + name + u"(ByVal value As Long, Optional ByVal text As String = \"\") As Long\r\n"
-        u"    ' Works out the result for one value.\r\n"
-        u"    Dim i As Long, total As Long\r\n"
-        u"    On Error GoTo Failed\r\n"
-        u"    If value < 0 Then\r\n"
-        u"        Err.Raise 5, \"" + name + u"\", \"The value can't be negative\"\r\n"
-        u"    ElseIf value = 0 Then\r\n"
-        u"        Exit Function\r\n"
-        u"    End If\r\n"
-        u"    For i = 1 To value\r\n"
-        u"        Select Case i Mod 4\r\n"
-        u"            Case 0: total = total + i\r\n"
-        u"            Case 1, 2\r\n"
-        u"                total = total - 1 ' adjust\r\n"
-        u"            Case Else\r\n"
-        u"                Do While total > MAX_ITEMS\r\n"
-        u"                    total = total \\ 2\r\n"
-        u"                Loop\r\n"
-        u"        End Select\r\n"
-        u"    Next i\r\n"
-        u"    With mItems(value)\r\n"
-        u"        .Total = total: .Name = text & \" (\" & _\r\n"
-        u"            CStr(value) & \")\"\r\n"
-        u"    End With\r\n"
-        u"    " + name + u" = total\r\n"
-        u"    Exit Function\r\n"
-        u"Failed:\r\n"
-        u"    MsgBox \"Failed: \" & Err.Description, vbCritical\r\n"
-        u"End Function\r\n"
-        u"\r\n";
-    text += body;
-    n += 30;
-  }
-  return text;
-}
 
 void Baseline(benchmark::State& state, const std::u16string& text) {
   for (auto _ : state) {
@@ -113,7 +66,7 @@ void EngineWithNodes(benchmark::State& state, const std::u16string& text) {
 }
 
 const std::u16string& Module100k() {
-  static const std::u16string text = RealisticModule(100000);
+  static const std::u16string text = bench::RealisticModule(100000);
   return text;
 }
 
@@ -141,7 +94,7 @@ void CheckFiles(benchmark::State& state) {
   static const std::filesystem::path dir = [] {
     auto d = std::filesystem::temp_directory_path() / ("fernwick-bench-" + std::to_string(::getpid()));
     std::filesystem::create_directories(d);
-    std::string module = com::ToUtf8(RealisticModule(3000));
+    std::string module = com::ToUtf8(bench::RealisticModule(3000));
     for (int i = 0; i < 64; ++i) std::ofstream(d / ("m" + std::to_string(i) + ".bas"), std::ios::binary) << module;
     return d;
   }();

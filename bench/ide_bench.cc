@@ -12,8 +12,9 @@
 #include <vector>
 
 #include "platform/com/class_registry.h"
-#include "platform/com/registry_store.h"
 #include "platform/ide/ide.h"
+#include "platform/winreg/com_store.h"
+#include "platform/winreg/registry.h"
 
 namespace {
 
@@ -103,8 +104,9 @@ const Corpus& TheCorpus() {
 
 void BM_IdeOpenGroupListingComponents(benchmark::State& state) {
   const Corpus& corpus = TheCorpus();
-  com::MemoryRegistryStore registry;
-  com::ClassRegistry classes(registry);
+  winreg::Registry registry;
+  winreg::ComStore store(registry);
+  com::ClassRegistry classes(store);
   for (auto _ : state) {
     auto ide = ide::Ide::Create(classes);
     ide->Open(corpus.group());

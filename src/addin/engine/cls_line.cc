@@ -1,6 +1,7 @@
 #include "addin/engine/cls_line.h"
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/com/text.h"
 
 namespace engine {
@@ -33,7 +34,7 @@ std::vector<std::shared_ptr<clsLine>> clsLine::Children() const {
 }
 
 void clsLine::CheckSlot(int32_t index) const {
-  if (index < 0 || index >= capacity_) throw com::Error(9, u"clsLine", u"Subscript out of range");
+  if (index < 0 || index >= capacity_) throw com::Error(com::kErrSubscriptOutOfRange, u"clsLine", u"Subscript out of range");
 }
 
 std::shared_ptr<clsLine> clsLine::Child(int32_t index) const {

@@ -5,6 +5,7 @@
 #include "addin/engine/line_tree.h"
 #include "addin/engine/reader.h"
 #include "addin/engine/sort_lines.h"
+#include "addin/keys/node_key.h"
 
 namespace engine {
 namespace {
@@ -30,13 +31,6 @@ LoadedCode LoadCode(std::u16string_view component_key, std::u16string_view code_
   LoadedCode loaded{BuildCodeTree(*line_stack, options), {}};
   loaded.nodes = CodeLineNodes(component_key, loaded.tree.root->ChildList());
   return loaded;
-}
-
-std::u16string CodeLineKey(std::u16string_view component_key, std::u16string_view line_id) {
-  std::u16string key;
-  key.reserve(component_key.size() + line_id.size() + 2);
-  key.append(u"S").append(component_key).append(u"@").append(line_id);
-  return key;
 }
 
 std::u16string NodeText(std::u16string_view content) {
@@ -71,7 +65,7 @@ std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
     CodeNode node;
     node.parent = top.parent;
     node.depth = top.depth;
-    node.key = CodeLineKey(component_key, line->LineID);
+    node.key = keys::CodeLineKey(component_key, line->LineID);
     node.text = NodeText(line->LineContent);
     node.tag = NodeTag(line->LineContent);
     node.colour = line->LineColour;
@@ -83,18 +77,6 @@ std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
     if (line->ChildCount() > 0) pending.push_back({line->ChildList(), index, depth + 1});
   }
   return nodes;
-}
-
-std::optional<int32_t> TrailingLineIndex(std::u16string_view line_id) {
-  size_t start = line_id.size();
-  while (start > 0 && line_id[start - 1] >= u'0' && line_id[start - 1] <= u'9') --start;
-  if (start == line_id.size()) return std::nullopt;
-  int64_t value = 0;
-  for (size_t i = start; i < line_id.size(); ++i) {
-    value = value * 10 + (line_id[i] - u'0');
-    if (value > INT32_MAX) return std::nullopt;
-  }
-  return static_cast<int32_t>(value);
 }
 
 }  // namespace engine

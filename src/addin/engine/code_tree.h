@@ -54,15 +54,8 @@ struct LoadedCode {
 LoadedCode LoadCode(std::u16string_view component_key, std::u16string_view code_text,
                     const DisplayOptions& options);
 
-// The key of a code line's node.
-std::u16string CodeLineKey(std::u16string_view component_key, std::u16string_view line_id);
-
 // The node text of a line's content, and its Tag when the text was shortened.
 std::u16string NodeText(std::u16string_view content);
 std::optional<std::u16string> NodeTag(std::u16string_view content);
-
-// The physical line index that a LineID ends with; nullopt when it ends
-// with no digit.
-std::optional<int32_t> TrailingLineIndex(std::u16string_view line_id);
 
 }  // namespace engine

@@ -69,13 +69,6 @@ TEST(CodeTreeTest, TsvDump) {
             "1\tSModule1~Project1~@N1\t255\tNO START FOR\t\tV\n");
 }
 
-TEST(CodeTreeTest, TrailingLineIndex) {
-  EXPECT_EQ(TrailingLineIndex(u"ERROR~~12"), 12);
-  EXPECT_EQ(TrailingLineIndex(u"@~@~7"), 7);
-  EXPECT_EQ(TrailingLineIndex(u"ERROR~"), std::nullopt);
-  EXPECT_EQ(TrailingLineIndex(u"99999999999"), std::nullopt);
-}
-
 TEST(CodeTreeTest, DeepNestingNeedsNoRecursion) {
   std::u16string text;
   for (int i = 0; i < 100000; ++i) text += u"If x Then\r\n";

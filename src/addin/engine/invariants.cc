@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "addin/engine/reader.h"
+#include "addin/keys/node_key.h"
 #include "platform/com/text.h"
 
 namespace engine {
@@ -26,7 +27,7 @@ std::vector<std::string> CheckTreeInvariants(const clsLine& root, const std::vec
   for (const CodeNode& node : nodes) {
     if (!keys.insert(node.key).second) report("duplicate key", node.key);
     if (!seen.insert(node.line).second) report("line twice in the tree", node.key);
-    std::optional<int32_t> index = TrailingLineIndex(node.line->LineID);
+    std::optional<int32_t> index = keys::TrailingLineIndex(node.line->LineID);
     if (!index || *index >= physical_lines) report("id without a physical line index", node.key);
     const clsLine* expected_parent = node.parent < 0 ? &root : nodes[node.parent].line;
     if (node.line->Parent().get() != expected_parent) report("wrong Parent", node.key);

@@ -18,6 +18,17 @@ int32_t Mod(int32_t a, int32_t m) {
   return r < 0 ? r + m : r;
 }
 
+// The dark pixels of a monochrome glyph in one colour, the others left
+// alone: cleared to black through the mask, then the colour added.
+void GlyphInColour(HDC hdc, int32_t x, int32_t y, int32_t w, int32_t h, HDC glyph, COLORREF colour) {
+  SetTextColor(hdc, RGB(0, 0, 0));
+  SetBkColor(hdc, RGB(255, 255, 255));
+  BitBlt(hdc, x, y, w, h, glyph, 0, 0, SRCAND);
+  SetTextColor(hdc, colour);
+  SetBkColor(hdc, RGB(0, 0, 0));
+  BitBlt(hdc, x, y, w, h, glyph, 0, 0, SRCPAINT);
+}
+
 }  // namespace
 
 mAPIAndCallbacksState& State() { return Context::Require().Extension<mAPIAndCallbacksState>(); }
@@ -120,8 +131,20 @@ void DrawFrameControlTransparent(HDC hdc, const RECT& rect, UINT type, UINT stat
   }
   RECT glyph{0, 0, w, h};
   DrawFrameControl(st.glyph_dc, &glyph, type, state);
-  SetBkColor(hdc, RGB(255, 255, 255));
-  BitBlt(hdc, rect.left, rect.top, w, h, st.glyph_dc, 0, 0, SRCAND);
+  // The mask's 0 bits take the destination's text colour, so whatever text
+  // colour the item left (white when highlighted) must not decide.
+  const COLORREF text = GetTextColor(hdc), back = GetBkColor(hdc);
+  if ((state & DFCS_INACTIVE) != 0) {
+    // Embossed, as disabled text: a light copy one pixel down and right.
+    GlyphInColour(hdc, rect.left + 1, rect.top + 1, w, h, st.glyph_dc, GetSysColor(COLOR_3DHILIGHT));
+    GlyphInColour(hdc, rect.left, rect.top, w, h, st.glyph_dc, GetSysColor(COLOR_GRAYTEXT));
+  } else {
+    SetTextColor(hdc, RGB(0, 0, 0));
+    SetBkColor(hdc, RGB(255, 255, 255));
+    BitBlt(hdc, rect.left, rect.top, w, h, st.glyph_dc, 0, 0, SRCAND);
+  }
+  SetTextColor(hdc, text);
+  SetBkColor(hdc, back);
 }
 
 void ImageListDrawIcon(HDC hdc, HIMAGELIST list, int32_t index, int32_t x, int32_t y) {

@@ -30,6 +30,9 @@ mAPIAndCallbacksState& State();
 
 void GradientFillRect(gdi::HDC hdc, const gdi::RECT& rect, gdi::COLORREF start, gdi::COLORREF end, bool vertical);
 gdi::COLORREF LightenColour(gdi::OLE_COLOR colour);
+// The glyph's dark pixels in black, or with DFCS_INACTIVE embossed as
+// disabled text is; the rest of the rectangle and the device context's
+// colours are left as they were.
 void DrawFrameControlTransparent(gdi::HDC hdc, const gdi::RECT& rect, gdi::UINT type, gdi::UINT state);
 void ImageListDrawIcon(gdi::HDC hdc, gdi::HIMAGELIST list, int32_t index, int32_t x, int32_t y);
 void ImageListDrawIconDisabled(gdi::HDC hdc, gdi::HIMAGELIST list, int32_t index, int32_t x, int32_t y,

@@ -104,21 +104,27 @@ void cPopupMenu::RemoveItem(const com::Variant& vKey) {
 }
 
 void cPopupMenu::RemoveAt(int32_t index) {
-  tMenuItem& item = items_[static_cast<size_t>(index - 1)];
+  tMenuItem& item = At(index);
   const bool removed = RemoveMenu(item.hMenu, static_cast<UINT>(item.lID), MF_BYCOMMAND) != 0;
   item.bMarkedForRemoval = true;
 
-  // Descendants: every item whose parent is marked, until none is added.
+  // Descendants, until none is added: every item whose parent is marked,
+  // and every item held by the sub-menu of a marked item (inserted items
+  // know no parent). Those sub-menus go, empty ones included.
   std::vector<HMENU> collected;
   for (bool added = true; added;) {
     added = false;
+    for (const tMenuItem& marked : items_)
+      if (marked.bMarkedForRemoval && marked.HasSubMenu() && std::ranges::find(collected, marked.lID) == collected.end())
+        collected.push_back(marked.lID);
     for (tMenuItem& candidate : items_) {
-      if (candidate.bMarkedForRemoval || candidate.lParentID == 0) continue;
-      bool parent_marked = std::ranges::any_of(
-          items_, [&](const tMenuItem& p) { return p.bMarkedForRemoval && p.lID == candidate.lParentID; });
-      if (!parent_marked) continue;
+      if (candidate.bMarkedForRemoval) continue;
+      const bool parent_marked = candidate.lParentID != 0 && std::ranges::any_of(items_, [&](const tMenuItem& p) {
+        return p.bMarkedForRemoval && p.lID == candidate.lParentID;
+      });
+      const bool menu_goes = candidate.hMenu != 0 && std::ranges::find(collected, candidate.hMenu) != collected.end();
+      if (!parent_marked && !menu_goes) continue;
       candidate.bMarkedForRemoval = added = true;
-      if (std::ranges::find(collected, candidate.hMenu) == collected.end()) collected.push_back(candidate.hMenu);
     }
   }
   for (HMENU menu : collected) {

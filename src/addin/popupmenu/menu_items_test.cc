@@ -133,6 +133,28 @@ TEST_F(ItemsTest, RemovingAParentRemovesDescendantsAndCompacts) {
   EXPECT_EQ(menu->Count(), 3);
 }
 
+// Inserted items carry no parent fields; they go with the menu that holds
+// them, at any depth, and so does a sub-menu left empty.
+TEST_F(ItemsTest, RemovingAParentTakesItemsInsertedIntoItsSubMenus) {
+  AddAll({{u"A", 0}, {u"B", 0}, {u"B1", 2}, {u"B1a", 3}, {u"C", 0}, {u"C1", 5}});
+  menu->InsertItem(u"B0", com::Variant(int32_t{3}));   // 7, into B's sub-menu
+  menu->InsertItem(u"B1-", com::Variant(int32_t{4}));  // 8, into B1's sub-menu
+  const HMENU b_menu = menu->IDForItem(2), b1_menu = menu->IDForItem(3);
+  menu->RemoveItem(com::Variant(int32_t{2}));
+  ASSERT_EQ(menu->Count(), 3);
+  EXPECT_EQ(menu->Caption(1), u"A");
+  EXPECT_EQ(menu->Caption(2), u"C");
+  EXPECT_EQ(menu->Caption(3), u"C1");
+  EXPECT_FALSE(IsMenu(b_menu));
+  EXPECT_FALSE(IsMenu(b1_menu));
+
+  const HMENU c_menu = menu->IDForItem(2);
+  menu->ClearSubMenusOfItem(com::Variant(int32_t{2}));
+  menu->RemoveItem(com::Variant(int32_t{2}));
+  EXPECT_EQ(menu->Count(), 1);
+  EXPECT_FALSE(IsMenu(c_menu));
+}
+
 TEST_F(ItemsTest, ClearSubMenusOfItemKeepsTheEmptySubMenu) {
   AddAll({{u"A", 0}, {u"x", 1}, {u"B", 0}, {u"y", 3}, {u"z", 3}});
   const HMENU sub = menu->IDForItem(3);

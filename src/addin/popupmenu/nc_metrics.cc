@@ -1,6 +1,7 @@
 #include "addin/popupmenu/nc_metrics.h"
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 
 namespace popupmenu {
 
@@ -30,7 +31,7 @@ const gdi::LOGFONTA* cNCMetrics::LogFontOf(int32_t type) const {
 
 gdi::HFONT cNCMetrics::FontHandle(CNCMetricsFontTypes eFontNum) {
   const gdi::LOGFONTA* lf = LogFontOf(eFontNum);
-  if (!lf) throw com::Error(9, u"cNCMetrics", u"Subscript out of range");
+  if (!lf) throw com::Error(com::kErrSubscriptOutOfRange, u"cNCMetrics", u"Subscript out of range");
   gdi::HFONT& cached = fonts_[eFontNum - 1];
   if (!cached) cached = gdi::CreateFontIndirectA(lf);
   return cached;

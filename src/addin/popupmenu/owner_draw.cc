@@ -83,10 +83,14 @@ class ItemPainter {
 
   void Header() {
     RECT r = q_.rect;
+    gdi::COLORREF kept_back = 0;
     if (s_.header_separator) {
       const int32_t m = t_ + (b_ - t_ - 2) / 2;
       EtchedLine(dc_, l_, m, r_, m + 2);
+      // The text breaks the line on the menu colour, whatever background
+      // colour earlier drawing left in the device context.
       gdi::SetBkMode(dc_, gdi::OPAQUE);
+      kept_back = gdi::SetBkColor(dc_, gdi::GetSysColor(gdi::COLOR_MENU));
       gdi::SetTextColor(dc_, gdi::GetSysColor(gdi::COLOR_MENUTEXT));
     } else {
       gdi::InflateRect(&r, -1, -2);
@@ -101,7 +105,10 @@ class ItemPainter {
       gdi::DrawTextA(dc_, ansi.c_str(), -1, &place, gdi::DT_CENTER | gdi::DT_VCENTER | gdi::DT_SINGLELINE);
       gdi::SelectObject(dc_, kept);
     }
-    if (s_.header_separator) gdi::SetBkMode(dc_, gdi::TRANSPARENT);
+    if (s_.header_separator) {
+      gdi::SetBkMode(dc_, gdi::TRANSPARENT);
+      gdi::SetBkColor(dc_, kept_back);
+    }
   }
 
   // The background changes only by keyboard, or back to normal when the

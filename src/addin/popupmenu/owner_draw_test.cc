@@ -181,6 +181,62 @@ TEST_F(OwnerDrawTest, ACheckedItemWithoutAnIconShowsTheTick) {
   EXPECT_NE(square.find('x'), std::string::npos);
 }
 
+// The highlight's white text colour must not reach the mark: white
+// through the glyph's mask leaves the square empty.
+TEST_F(OwnerDrawTest, AHighlightedItemKeepsItsMark) {
+  const gdi::COLORREF black = gdi::RGB(0, 0, 0);
+  for (bool radio : {false, true}) {
+    SCOPED_TRACE(radio ? "option" : "tick");
+    tMenuItem item = Item(u"I");
+    item.bChecked = !radio;
+    item.bRadioCheck = radio;
+    Draw(item, 0, true);
+    const std::string square = canvas->Picture({1, 3, kH - 2, kH - 1}, {{black, 'x'}});
+    EXPECT_NE(square.find('x'), std::string::npos) << square;
+    // The caption after it is still in the highlight text colour.
+    const std::string text = canvas->Picture({kH + 2, 0, kH + 12, kH}, {{GetSysColor(gdi::COLOR_HIGHLIGHTTEXT), 'w'}});
+    EXPECT_NE(text.find('w'), std::string::npos) << text;
+  }
+}
+
+// A disabled mark is embossed like disabled text, not a black tick beside
+// grey words.
+TEST_F(OwnerDrawTest, ADisabledMarkIsEmbossed) {
+  for (bool radio : {false, true}) {
+    SCOPED_TRACE(radio ? "option" : "tick");
+    canvas = std::make_unique<Canvas>(kWidth, 2 * kH, kUntouched);
+    tMenuItem item = Item(u"I");
+    item.bChecked = !radio;
+    item.bRadioCheck = radio;
+    Draw(item, 0, false, false, true);
+    auto count = [&](gdi::COLORREF colour) {
+      const std::string inside = canvas->Picture({1, 3, kH - 2, kH - 1}, {{colour, '#'}});
+      return std::count(inside.begin(), inside.end(), '#');
+    };
+    EXPECT_EQ(count(gdi::RGB(0, 0, 0)), 0);
+    EXPECT_GT(count(GetSysColor(gdi::COLOR_GRAYTEXT)), 0);
+    EXPECT_GT(count(GetSysColor(gdi::COLOR_3DHILIGHT)), 0);
+  }
+}
+
+// A tick leaves the glyph's white background colour in the device context;
+// the header's opaque text must still sit on the menu colour.
+TEST_F(OwnerDrawTest, ASeparatorHeaderAfterATickHasNoWhiteBox) {
+  settings.header_separator = true;
+  tMenuItem ticked = Item(u"I");
+  ticked.bChecked = true;
+  Draw(ticked, 0, false);
+  tMenuItem header = Item(u"Tools");
+  header.bHeader = true;
+  Draw(header, kH, false, false, true);
+  const int m = kH + (kH - 2) / 2;
+  const gdi::RECT above_line{kWidth / 2 - 12, kH + 1, kWidth / 2 + 12, m};
+  const std::string text = canvas->Picture(above_line, {{gdi::RGB(255, 255, 255), 'w'},
+                                                        {GetSysColor(gdi::COLOR_MENU), '.'}});
+  EXPECT_EQ(text.find('w'), std::string::npos) << text;
+  EXPECT_NE(text.find('.'), std::string::npos) << text;
+}
+
 TEST_F(OwnerDrawTest, TheGradientRunsFromHighlightToMenuBesideAMenuColouredIconColumn) {
   GiveImageList();
   settings.gradient = true;

@@ -5,6 +5,7 @@
 #include "addin/popupmenu/owner_drawing.h"
 #include "addin/popupmenu/shortcuts.h"
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/win32/context.h"
 
 namespace popupmenu {
@@ -31,7 +32,7 @@ cPopupMenu::~cPopupMenu() {
 
 tMenuItem& cPopupMenu::At(int32_t lIndex) {
   if (lIndex < 1 || lIndex > Count())
-    throw com::Error(9, u"" FERNWICK_COMPONENT_NAME ".cPopupMenu", u"Subscript out of range");
+    throw com::Error(com::kErrSubscriptOutOfRange, com::ErrorSource(u"cPopupMenu"), u"Subscript out of range");
   return items_[static_cast<size_t>(lIndex - 1)];
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "addin/popupmenu/native_entries.h"
 #include "addin/popupmenu/popup_menu.h"
 #include "platform/com/error.h"
 #include "platform/com/text.h"
@@ -96,15 +97,14 @@ bool cPopupMenu::HandleShortcutKey(int32_t vKey, int32_t iShift) {
   return false;
 }
 
-// MNC_EXECUTE with the position among the items the menu holds, counted in
-// index order.
+// MNC_EXECUTE with the entry's position in the native menu, which for an
+// inserted item is earlier than its index suggests.
 int32_t cPopupMenu::FindMnemonicItem(HMENU hMenu, int32_t iChar) const {
   const std::u16string wanted(1, com::UpperChar(static_cast<char16_t>(iChar)));
-  int32_t position = 0;
-  for (const tMenuItem& item : items_) {
-    if (item.hMenu != hMenu) continue;
-    if (item.sAccelerator == wanted) return MenuCharResult(MNC_EXECUTE, position);
-    ++position;
+  const int32_t n = GetMenuItemCount(hMenu);
+  for (int32_t position = 0; position < n; ++position) {
+    const int32_t index = ItemForID(EntryIDAt(hMenu, position));
+    if (index > 0 && At(index).sAccelerator == wanted) return MenuCharResult(MNC_EXECUTE, position);
   }
   return 0;
 }

@@ -164,19 +164,16 @@ int32_t cPopupMenu::WindowProc(HWND hWnd, int32_t iMsg, int32_t wParam, int32_t 
   }
 }
 
-// The parent of an opening menu: from the last item the menu holds, its
-// parent identifier, searched from that item downwards.
+// The parent of an opening menu is the item whose sub-menu it is; items
+// inserted into a sub-menu carry no parent fields, so those cannot tell.
+// The top-level menu has no parent.
 void cPopupMenu::RaiseInitPopupMenu(HMENU menu) {
-  for (int32_t i = Count(); i >= 1; --i) {
-    if (items_[static_cast<size_t>(i - 1)].hMenu != menu) continue;
-    const int32_t parent_id = items_[static_cast<size_t>(i - 1)].lParentID;
-    for (int32_t j = i; j >= 1; --j) {
-      if (items_[static_cast<size_t>(j - 1)].lID == parent_id) {
-        InitPopupMenu.Raise(j);
-        return;
-      }
+  for (int32_t i = 1; i <= Count(); ++i) {
+    const tMenuItem& item = At(i);
+    if (item.HasSubMenu() && item.lID == menu) {
+      InitPopupMenu.Raise(i);
+      return;
     }
-    return;
   }
 }
 

@@ -130,6 +130,15 @@ TEST_F(ShowTest, InitPopupMenuIsRaisedForSubMenusOnlyAndMayRefillThem) {
   EXPECT_EQ(clicks, (std::vector<int32_t>{4}));
 }
 
+TEST_F(ShowTest, InitPopupMenuFindsTheParentOfASubMenuWithAnInsertedItem) {
+  AddAll({{u"A", 0}, {u"B", 0}, {u"B1", 2}});
+  menu->InsertItem(u"B0", com::Variant(int32_t{3}));
+  std::vector<int32_t> inits;
+  menu->InitPopupMenu.Connect([&](int32_t parent) { inits.push_back(parent); });
+  EXPECT_EQ(Show("down, down, right, enter"), 4);
+  EXPECT_EQ(inits, (std::vector<int32_t>{2}));
+}
+
 TEST_F(ShowTest, HighlightsRaiseItemHighlightOrMenuExit) {
   AddAll({{u"A", 0}, {u"B", 0}, {u"B1", 2}});
   menu->Enabled(1, false);
@@ -191,6 +200,21 @@ TEST_F(ShowTest, MnemonicsChooseByPositionAndUnknownCharactersGoToTheOwner) {
   // Once before the object sees it (pre-processing), once passed on.
   EXPECT_EQ(Messages(WM_MENUCHAR).size(), 2u);
   EXPECT_EQ(clicks, (std::vector<int32_t>{3}));
+}
+
+// An inserted item stands earlier in the menu than its index.
+TEST_F(ShowTest, MnemonicsChooseTheItemAtItsPlaceInTheMenu) {
+  AddAll({{u"&Alpha", 0}, {u"&Beta", 0}, {u"&Sub", 0}, {u"&Xray", 3}});
+  menu->InsertItem(u"&Cut", com::Variant(int32_t{1}));   // 5, shown first
+  menu->InsertItem(u"&Yank", com::Variant(int32_t{4}));  // 6, first in the sub-menu
+  const struct {
+    const char* script;
+    int32_t chosen;
+  } cases[] = {{"type a", 1}, {"type b", 2}, {"type c", 5}, {"type s, type x", 4}, {"type s, type y", 6}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    EXPECT_EQ(Show(c.script), c.chosen);
+  }
 }
 
 TEST_F(ShowTest, SettingsChangeRecreatesEveryEntry) {

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/errors.h"
 #include "platform/com/variant.h"
 #include "platform/winreg/registry.h"
 
@@ -25,7 +26,7 @@ namespace registry {
 
 // Error numbers of the class.
 constexpr int32_t kErrRegistry = 26001;
-constexpr int32_t kErrWriteRefused = static_cast<int32_t>(0x80040000u + 1048 + 26001);  // 0x800469A9
+constexpr int32_t kErrWriteRefused = com::kObjectError + 1048 + 26001;  // 0x800469A9
 
 // "<component name>.cRegistry"
 const std::u16string& RegistryErrorSource();

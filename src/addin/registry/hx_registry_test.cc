@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "addin/registry/registry_test_support.h"
-#include "platform/winreg/fault_file_system.h"
+#include "platform/os/fault_file_system.h"
 
 namespace registry {
 namespace {
@@ -169,7 +169,7 @@ TEST_F(hxRegistryTest, WriteFailuresRaiseWithTheValueInTheText) {
 TEST(hxRegistryFileTest, AWriteTheRegistryRefusesRaisesTheWriteError) {
   std::string dir = testing::TempDir() + "hx-refused";
   std::filesystem::remove_all(dir);
-  auto fs = std::make_shared<FaultFileSystem>();
+  auto fs = std::make_shared<os::FaultFileSystem>();
   auto registry = std::make_shared<Registry>(std::make_unique<RegistryFile>(dir + "/registry.reg", fs));
   hxRegistry reg(registry);
   reg.ClassKey(static_cast<int32_t>(HKEY_CURRENT_USER));

@@ -1,6 +1,7 @@
 #include "addin/registry/registry_errors.h"
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/com/text.h"
 
 namespace registry {
@@ -11,7 +12,7 @@ std::u16string Decimal(int32_t n) { return com::DecimalText(n); }
 }  // namespace
 
 const std::u16string& RegistryErrorSource() {
-  static const std::u16string source = com::FromUtf8(FERNWICK_COMPONENT_NAME ".cRegistry");
+  static const std::u16string source = com::ErrorSource(u"cRegistry");
   return source;
 }
 

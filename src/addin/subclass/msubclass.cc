@@ -5,6 +5,7 @@
 
 #include "addin/subclass/client_table.h"
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 #include "platform/win32/properties.h"
@@ -19,9 +20,7 @@ namespace {
 ClientTable& Module() { return Current().ModuleState<ClientTable>(); }
 
 [[noreturn]] void Raise(int32_t code, const char16_t* description) {
-  constexpr uint32_t kObjectError = 0x80040000u;  // vbObjectError
-  throw com::Error(static_cast<int32_t>(kObjectError + static_cast<uint32_t>(code)),
-                   u"" FERNWICK_COMPONENT_NAME ".WindowProc", description);
+  throw com::Error(com::kObjectError + code, com::ErrorSource(u"WindowProc"), description);
 }
 
 // The property names of the window's records.

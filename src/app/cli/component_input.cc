@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 
+#include "addin/keys/node_key.h"
 #include "platform/com/text.h"
 #include "platform/ide/disk.h"
 #include "platform/ide/new_component.h"
@@ -257,13 +258,13 @@ std::u16string ComponentKey(const CollectedFile& collected, const InputFile& fil
   std::u16string name = file.source.vb_name;
   if (name.empty()) name = collected.entry_name;
   if (name.empty()) name = com::FromUtf8(file.path.stem().string());
-  return name + u"~" + collected.project + u"~";
+  return keys::ComponentKey(name, collected.project);
 }
 
 std::u16string DefaultComponentKey(const InputFile& file) {
   std::u16string name = file.source.vb_name;
   if (name.empty()) name = com::FromUtf8(file.path.stem().string());
-  return name + u"~Project1~";
+  return keys::ComponentKey(name, u"Project1");
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "addin/settings/m_settings.h"
+#include "addin/settings/option_snapshot.h"
 #include "app/cli/options_arg.h"
 #include "platform/com/text.h"
 
@@ -27,22 +28,9 @@ std::string RegistryFailureText(const com::Error& error, const winreg::Registry&
 engine::DisplayOptions DefaultDisplayOptions(CommandContext& ctx) {
   std::shared_ptr<winreg::Registry> registry = OpenSettingsRegistry(ctx);
   settings::mSettings settings(registry);
-  engine::DisplayOptions options;
-  std::string failure;
-  auto read = [&](bool& option, bool (settings::mSettings::*get)()) {
-    try {
-      option = (settings.*get)();
-    } catch (const com::Error& e) {
-      if (failure.empty()) failure = RegistryFailureText(e, *registry);
-    }
-  };
-  read(options.ShowConstants, &settings::mSettings::GetShowConstants);
-  read(options.ShowVariables, &settings::mSettings::GetShowVariables);
-  read(options.ShowTypes, &settings::mSettings::GetShowTypes);
-  read(options.ShowEnums, &settings::mSettings::GetShowEnums);
-  read(options.ShowCompiler, &settings::mSettings::GetShowCompiler);
-  read(options.ShowSectionEnd, &settings::mSettings::GetShowSectionEnd);
-  read(options.SortByName, &settings::mSettings::GetSortByName);
+  std::optional<com::Error> error;
+  engine::DisplayOptions options = settings::ReadDisplayOptions(settings, &error);
+  std::string failure = error ? RegistryFailureText(*error, *registry) : std::string();
   if (!failure.empty() && !ctx.registry_warned) {
     ctx.err << "fernwick: warning: cannot use the settings: " << failure
             << "; going on with the default display options\n";

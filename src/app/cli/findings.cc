@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "addin/engine/code_tree.h"
+#include "addin/keys/node_key.h"
 #include "platform/com/text.h"
 
 namespace app {
@@ -57,7 +58,7 @@ std::vector<Finding> FindBlockErrors(std::u16string_view component_key, const id
     Finding finding;
     finding.rule = &RuleOf(id, nodes[i].line->LineContent);
     finding.message = com::ToUtf8(nodes[i].line->LineContent);
-    std::optional<int32_t> index = engine::TrailingLineIndex(id);
+    std::optional<int32_t> index = keys::TrailingLineIndex(id);
     if (finding.rule != &kRules[0]) {
       finding.line = FileLine(source, index);
       findings.push_back(std::move(finding));
@@ -66,7 +67,7 @@ std::vector<Finding> FindBlockErrors(std::u16string_view component_key, const id
     finding.opened_line = FileLine(source, index);
     finding.line = last_line;
     if (size_t next = next_statement[i]; next < nodes.size()) {
-      std::optional<int32_t> closing = engine::TrailingLineIndex(nodes[next].line->LineID);
+      std::optional<int32_t> closing = keys::TrailingLineIndex(nodes[next].line->LineID);
       if (closing && index && *closing > *index) finding.line = FileLine(source, closing);
     }
     if (node_of_id.empty()) {

@@ -1,6 +1,7 @@
 #include "platform/com/class_registry.h"
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/com/text.h"
 
 namespace com {
@@ -9,7 +10,7 @@ namespace {
 std::u16string ClsidKey(const ClassInfo& c) { return u"CLSID\\" + c.CLSID; }
 
 Error CannotCreate(const std::u16string& prog_id) {
-  return Error(429, u"", u"ActiveX component can't create object: '" + prog_id + u"'");
+  return Error(kErrCannotCreateObject, u"", u"ActiveX component can't create object: '" + prog_id + u"'");
 }
 
 }  // namespace
@@ -26,13 +27,13 @@ bool IsClsid(std::u16string_view text) {
 }
 
 void InprocServer::AddClass(ClassInfo info) {
-  if (!IsClsid(info.CLSID)) throw Error(5, u"", u"'" + info.CLSID + u"' is not a CLSID.");
+  if (!IsClsid(info.CLSID)) throw Error(kErrInvalidCall, u"", u"'" + info.CLSID + u"' is not a CLSID.");
   if (info.ProgID.empty() || info.ProgID.find(u'\\') != std::u16string::npos) {
-    throw Error(5, u"", u"'" + info.ProgID + u"' is not a ProgID.");
+    throw Error(kErrInvalidCall, u"", u"'" + info.ProgID + u"' is not a ProgID.");
   }
   for (const ClassInfo& c : classes_) {
     if (EqualsNoCase(c.ProgID, info.ProgID) || EqualsNoCase(c.CLSID, info.CLSID)) {
-      throw Error(5, u"", u"The server already has the class '" + info.ProgID + u"' " + info.CLSID + u".");
+      throw Error(kErrInvalidCall, u"", u"The server already has the class '" + info.ProgID + u"' " + info.CLSID + u".");
     }
   }
   classes_.push_back(std::move(info));

@@ -84,39 +84,6 @@ TEST(TypeLibraryTest, InvokeErrors) {
   EXPECT_THROW(server->types().AddClass(u"CLSCOUNTER"), Error);
 }
 
-TEST(ClassRegistryTest, SelfRegistrationDecidesWhatCanBeCreated) {
-  MemoryRegistryStore registry;
-  ClassRegistry classes(registry);
-  auto server = CounterServer();
-  classes.AddServer(server);
-  auto create = [&] { return classes.CreateObject(u"Counter.clsCounter"); };
-  try {
-    create();
-    FAIL() << "created before registration";
-  } catch (const Error& e) {
-    EXPECT_EQ(e.number(), 429);
-  }
-
-  server->RegisterServer(registry);
-  EXPECT_EQ(registry.GetString(RegistryRoot::kClassesRoot, u"Counter.clsCounter\\CLSID", u""), kClsid);
-  EXPECT_EQ(registry.GetString(RegistryRoot::kClassesRoot, std::u16string(u"CLSID\\") + kClsid + u"\\InprocServer32", u""),
-            u"C:\\Addins\\Counter.dll");
-  EXPECT_EQ(registry.GetString(RegistryRoot::kClassesRoot, std::u16string(u"clsid\\") + kClsid + u"\\progid", u""),
-            u"Counter.clsCounter");
-  auto object = create();
-  ASSERT_NE(object, nullptr);
-  EXPECT_EQ(object->TypeName(), u"clsCounter");
-  EXPECT_EQ(classes.TypesOf(*object), &server->types());
-
-  // Another server that took the CLSID over keeps its keys.
-  registry.SetString(RegistryRoot::kClassesRoot, u"Other.Thing", u"", u"");
-  server->UnregisterServer(registry);
-  EXPECT_FALSE(registry.KeyExists(RegistryRoot::kClassesRoot, u"Counter.clsCounter"));
-  EXPECT_FALSE(registry.KeyExists(RegistryRoot::kClassesRoot, std::u16string(u"CLSID\\") + kClsid));
-  EXPECT_TRUE(registry.KeyExists(RegistryRoot::kClassesRoot, u"Other.Thing"));
-  EXPECT_THROW(create(), Error);
-}
-
 TEST(ClassRegistryTest, RejectsMalformedOrDuplicateClasses) {
   InprocServer server(u"x.dll", u"X");
   auto factory = [] { return std::make_shared<clsCounter>(); };
@@ -125,21 +92,6 @@ TEST(ClassRegistryTest, RejectsMalformedOrDuplicateClasses) {
   server.AddClass({u"X.A", kClsid, u"", factory});
   EXPECT_THROW(server.AddClass({u"x.a", u"{00000000-0000-0000-0000-000000000001}", u"", factory}), Error);
   EXPECT_THROW(server.AddClass({u"X.B", kClsid, u"", factory}), Error);
-}
-
-TEST(MemoryRegistryStoreTest, KeysIgnoreCaseAndListInCreationOrder) {
-  MemoryRegistryStore r;
-  const auto hkcu = RegistryRoot::kCurrentUser;
-  r.SetString(hkcu, u"Software\\A\\Zeta", u"Name", u"z");
-  r.SetDword(hkcu, u"software\\a\\Alpha", u"N", 7);
-  EXPECT_EQ(r.SubKeys(hkcu, u"SOFTWARE\\A"), (std::vector<std::u16string>{u"Zeta", u"Alpha"}));
-  EXPECT_EQ(r.GetString(hkcu, u"Software\\a\\zeta", u"NAME"), u"z");
-  EXPECT_EQ(r.GetDword(hkcu, u"Software\\A\\Alpha", u"n"), 7u);
-  EXPECT_EQ(r.GetString(hkcu, u"Software\\A\\Alpha", u"N"), std::nullopt);  // a DWORD is not a string
-  EXPECT_FALSE(r.KeyExists(RegistryRoot::kClassesRoot, u"Software"));
-  r.DeleteTree(hkcu, u"Software\\A");
-  EXPECT_TRUE(r.KeyExists(hkcu, u"Software"));
-  EXPECT_FALSE(r.KeyExists(hkcu, u"Software\\A\\Zeta"));
 }
 
 }  // namespace

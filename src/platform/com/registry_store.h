@@ -1,12 +1,11 @@
 // The part of the registry that COM servers and the IDE use: keys with
 // string and DWORD values under HKEY_CLASSES_ROOT and HKEY_CURRENT_USER.
 // Key paths are "\" separated and compared without regard to case; the
-// value name "" is the key's default value. The registry file is one
-// implementation; tests use the one in memory.
+// value name "" is the key's default value. The registry (winreg::ComStore)
+// keeps them, in a file or, for tests, in memory.
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -33,35 +32,6 @@ class RegistryStore {
   virtual bool KeyExists(RegistryRoot root, const std::u16string& key) = 0;
   // Removes the key with everything below it; an absent key is no error.
   virtual void DeleteTree(RegistryRoot root, const std::u16string& key) = 0;
-};
-
-class MemoryRegistryStore final : public RegistryStore {
- public:
-  void SetString(RegistryRoot root, const std::u16string& key, const std::u16string& name,
-                 const std::u16string& value) override;
-  void SetDword(RegistryRoot root, const std::u16string& key, const std::u16string& name, uint32_t value) override;
-  std::optional<std::u16string> GetString(RegistryRoot root, const std::u16string& key,
-                                          const std::u16string& name) override;
-  std::optional<uint32_t> GetDword(RegistryRoot root, const std::u16string& key, const std::u16string& name) override;
-  std::vector<std::u16string> SubKeys(RegistryRoot root, const std::u16string& key) override;
-  bool KeyExists(RegistryRoot root, const std::u16string& key) override;
-  void DeleteTree(RegistryRoot root, const std::u16string& key) override;
-
- private:
-  struct Value {
-    std::optional<std::u16string> text;
-    std::optional<uint32_t> dword;
-  };
-  struct Key {
-    std::u16string path;  // as first written
-    uint64_t created = 0;
-    std::map<std::u16string, Value> values;  // by lower-cased name
-  };
-  Key& Ensure(RegistryRoot root, const std::u16string& key);
-  const Key* Find(RegistryRoot root, const std::u16string& key) const;
-
-  std::map<std::pair<RegistryRoot, std::u16string>, Key> keys_;  // by lower-cased path
-  uint64_t next_ = 0;
 };
 
 }  // namespace com

@@ -18,11 +18,11 @@ const Member* TypeInfo::Find(std::u16string_view member, MemberKind kind) const 
 }
 
 void TypeInfo::Expect(const Arguments& args, size_t count) {
-  if (args.size() != count) throw Error(450, u"", u"Wrong number of arguments or invalid property assignment");
+  if (args.size() != count) throw Error(kErrWrongArgumentCount, u"", u"Wrong number of arguments or invalid property assignment");
 }
 
 TypeInfo& TypeLibrary::AddClass(std::u16string class_name) {
-  if (Find(class_name)) throw Error(5, u"", u"The class '" + class_name + u"' is already in the type library.");
+  if (Find(class_name)) throw Error(kErrInvalidCall, u"", u"The class '" + class_name + u"' is already in the type library.");
   classes_.push_back(std::make_unique<TypeInfo>(std::move(class_name)));
   return *classes_.back();
 }
@@ -43,7 +43,7 @@ std::vector<const TypeInfo*> TypeLibrary::Classes() const {
 Variant TypeLibrary::Invoke(Object& object, std::u16string_view member, MemberKind kind, Arguments args) const {
   const TypeInfo* info = Find(object.TypeName());
   const Member* m = info ? info->Find(member, kind) : nullptr;
-  if (!m) throw Error(438, u"", u"Object doesn't support this property or method");
+  if (!m) throw Error(kErrNoSuchMember, u"", u"Object doesn't support this property or method");
   return m->call(object, args);
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/com/object.h"
 #include "platform/com/variant.h"
 
@@ -61,7 +62,7 @@ class TypeInfo {
   TypeInfo& Set(std::u16string member, std::function<void(T&, const Variant&)> set) {
     return Add(std::move(member), MemberKind::kSet, [set](Object& o, Arguments& args) {
       Expect(args, 1);
-      if (!args[0].IsEmpty() && !args[0].IsObject()) throw Error(424, u"", u"Object required");
+      if (!args[0].IsEmpty() && !args[0].IsObject()) throw Error(kErrObjectRequired, u"", u"Object required");
       set(Cast<T>(o), args[0]);
       return Variant();
     });
@@ -79,7 +80,7 @@ class TypeInfo {
   template <class T>
   static T& Cast(Object& o) {
     T* t = dynamic_cast<T*>(&o);
-    if (!t) throw Error(13, u"", u"Type mismatch");
+    if (!t) throw Error(kErrTypeMismatch, u"", u"Type mismatch");
     return *t;
   }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/com/errors.h"
 #include "platform/win32/types.h"
 
 namespace comctl {
@@ -38,12 +39,12 @@ inline constexpr int16_t vbCFText = 1;
 inline constexpr int16_t vbCFFiles = 15;
 
 // Errors the control raises.
-inline constexpr int32_t kErrInvalidArgument = 5;
+inline constexpr int32_t kErrInvalidArgument = com::kErrInvalidCall;
 inline constexpr int32_t kErrIndexOutOfBounds = 35600;
 inline constexpr int32_t kErrElementNotFound = 35601;
 inline constexpr int32_t kErrKeyNotUnique = 35602;
 inline constexpr int32_t kErrNodeRemoved = 35605;
-inline constexpr int32_t kErrFormatMismatch = 461;
+inline constexpr int32_t kErrFormatMismatch = com::kErrFormatMismatch;
 
 // The most nodes the collection holds: its Count and Index are 16-bit.
 inline constexpr int32_t kMaxNodes = 32767;

@@ -1,6 +1,7 @@
 #include "platform/ide/addins.h"
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/com/text.h"
 #include "platform/ide/ide.h"
 
@@ -22,10 +23,10 @@ void AddInEntry::Connect(bool connect) {
 void AddInEntry::ConnectIn(vbide::ext_ConnectMode mode) {
   if (object_) return;
   auto ide = ide_.lock();
-  if (!ide) throw com::Error(91, u"VBIDE", u"The IDE has closed.");
+  if (!ide) throw com::Error(com::kErrObjectNotSet, u"VBIDE", u"The IDE has closed.");
   std::shared_ptr<com::Object> object = ide->classes().CreateObject(prog_id_);
   if (!dynamic_cast<vbide::IDTExtensibility*>(object.get())) {
-    throw com::Error(13, u"VBIDE", u"'" + prog_id_ + u"' is not an add-in connection object.");
+    throw com::Error(com::kErrTypeMismatch, u"VBIDE", u"'" + prog_id_ + u"' is not an add-in connection object.");
   }
   object_ = object;
   std::vector<com::Variant> custom;

@@ -4,7 +4,7 @@
 
 #include "platform/com/error.h"
 #include "platform/ide/ide.h"
-#include "platform/ide/winreg_store.h"
+#include "platform/winreg/com_store.h"
 
 namespace ide {
 namespace {
@@ -61,7 +61,7 @@ class AddInTest : public ::testing::Test {
 
   std::vector<std::string> log_;
   winreg::Registry registry_;
-  WinregStore store_{registry_};
+  winreg::ComStore store_{registry_};
   com::ClassRegistry classes_{store_};
   std::shared_ptr<com::InprocServer> server_ = std::make_shared<com::InprocServer>(u"C:\\Test\\Test.dll", u"Test");
   std::shared_ptr<Ide> ide_ = Ide::Create(classes_);

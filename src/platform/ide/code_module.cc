@@ -1,13 +1,14 @@
 #include "platform/ide/code_module.h"
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/ide/component.h"
 #include "platform/ide/ide.h"
 
 namespace ide {
 
 void ThrowDetached() {
-  throw com::Error(91, u"VBIDE", u"The component or project is no longer part of the IDE.");
+  throw com::Error(com::kErrObjectNotSet, u"VBIDE", u"The component or project is no longer part of the IDE.");
 }
 
 std::shared_ptr<Component> CodeModule::component() const {
@@ -17,7 +18,7 @@ std::shared_ptr<Component> CodeModule::component() const {
 }
 
 std::u16string CodeModule::Lines(int32_t start, int32_t count) {
-  if (start < 1 || count < 0) throw com::Error(5, u"VBIDE", u"Invalid procedure call or argument");
+  if (start < 1 || count < 0) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"Invalid procedure call or argument");
   const ComponentSource& source = component()->Source();
   std::u16string_view text = source.code_text;
   const int32_t total = static_cast<int32_t>(source.file_lines.size());
@@ -61,7 +62,7 @@ void CodePane::SetSelection(int32_t StartLine, int32_t StartColumn, int32_t EndL
   int32_t lines = std::max(module->CountOfLines(), 1);
   if (StartLine < 1 || StartColumn < 1 || EndLine < StartLine || EndColumn < 1 || EndLine > lines ||
       (EndLine == StartLine && EndColumn < StartColumn)) {
-    throw com::Error(5, u"VBIDE", u"Invalid procedure call or argument");
+    throw com::Error(com::kErrInvalidCall, u"VBIDE", u"Invalid procedure call or argument");
   }
   selection_ = {StartLine, StartColumn, EndLine, EndColumn};
 }

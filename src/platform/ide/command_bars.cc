@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/com/text.h"
 
 namespace ide {
 namespace {
 
 [[noreturn]] void NotFound(const std::u16string& what) {
-  throw com::Error(5, u"Office", u"Invalid procedure call or argument: no control or bar '" + what + u"'");
+  throw com::Error(com::kErrInvalidCall, u"Office", u"Invalid procedure call or argument: no control or bar '" + what + u"'");
 }
 
 }  // namespace
@@ -32,13 +33,13 @@ ControlImpl::ControlImpl(vbide::MsoControlType type, std::weak_ptr<ControlsImpl>
 }
 
 void ControlImpl::CheckAlive() const {
-  if (deleted_) throw com::Error(-2147467259, u"Office", u"The control has been deleted.");
+  if (deleted_) throw com::Error(com::kErrUnspecified, u"Office", u"The control has been deleted.");
 }
 
 bool ControlImpl::Enabled() { return enabled_ && (!enabled_rule || enabled_rule()); }
 
 std::shared_ptr<vbide::CommandBarControls> ControlImpl::Controls() {
-  if (!controls_) throw com::Error(438, u"Office", u"Object doesn't support this property or method");
+  if (!controls_) throw com::Error(com::kErrNoSuchMember, u"Office", u"Object doesn't support this property or method");
   return controls_;
 }
 
@@ -87,7 +88,7 @@ std::shared_ptr<vbide::CommandBarControl> ControlsImpl::Item(const std::u16strin
 
 std::shared_ptr<vbide::CommandBarControl> ControlsImpl::Add(vbide::MsoControlType Type, int32_t Before) {
   if (Type != vbide::msoControlButton && Type != vbide::msoControlPopup) {
-    throw com::Error(5, u"Office", u"Invalid procedure call or argument: control type " + com::DecimalText(Type));
+    throw com::Error(com::kErrInvalidCall, u"Office", u"Invalid procedure call or argument: control type " + com::DecimalText(Type));
   }
   if (Before < 0 || Before > Count() + 1) NotFound(u"position " + com::DecimalText(Before));
   auto control = std::make_shared<ControlImpl>(Type, weak_from_this());

@@ -1,6 +1,7 @@
 #include "platform/ide/component.h"
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/com/text.h"
 #include "platform/ide/disk.h"
 #include "platform/ide/ide.h"
@@ -11,6 +12,7 @@ namespace ide {
 
 Component::Component(std::weak_ptr<Project> project, Init init)
     : project_(std::move(project)),
+      files_(project_.lock()->files()),
       kind_(init.kind),
       type_(init.type),
       name_(std::move(init.name)),
@@ -52,7 +54,7 @@ std::u16string Component::Name() {
 void Component::Name(const std::u16string& name) {
   auto project = LiveProject();
   if (!HasCode()) {
-    throw com::Error(5, u"VBIDE", u"A related document or resource file has no name of its own.");
+    throw com::Error(com::kErrInvalidCall, u"VBIDE", u"A related document or resource file has no name of its own.");
   }
   if (name == name_) return;
   project->CheckComponentName(*this, name);
@@ -67,7 +69,7 @@ void Component::Name(const std::u16string& name) {
 
 std::u16string Component::FileNames(int16_t index) {
   LiveProject();
-  if (index != 1) throw com::Error(9, u"VBIDE", u"Subscript out of range");
+  if (index != 1) throw com::Error(com::kErrSubscriptOutOfRange, u"VBIDE", u"Subscript out of range");
   return ReportedPath(file_);
 }
 
@@ -99,20 +101,16 @@ std::shared_ptr<CodePane> Component::pane() {
 
 TextLines& Component::Lines() {
   if (lines_) return *lines_;
-  std::string bytes;
-  if (std::string error = ReadFileBytes(file_, &bytes); !error.empty()) {
-    throw com::Error(53, u"VBIDE", com::FromUtf8(file_.string() + ": " + error));
-  }
-  lines_ = TextLines::Parse(bytes);
+  lines_ = TextLines::Parse(ReadWholeFile(*files_, file_));
   return *lines_;
 }
 
 const ComponentSource& Component::Source() {
   LiveProject();
   if (source_) return *source_;
-  if (!HasCode()) throw com::Error(5, u"VBIDE", u"The component has no code.");
+  if (!HasCode()) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"The component has no code.");
   ComponentSourceResult result = ReadComponentSource(Lines().Bytes());
-  if (!result.ok) throw com::Error(5, u"VBIDE", com::FromUtf8(file_.string() + ": " + result.error));
+  if (!result.ok) throw com::Error(com::kErrInvalidCall, u"VBIDE", com::FromUtf8(file_.string() + ": " + result.error));
   source_ = std::move(result.source);
   return *source_;
 }
@@ -126,14 +124,14 @@ std::u16string Component::ReadProperty(const std::u16string& key) {
   LiveProject();
   std::optional<std::u16string> value;
   if (KeepsProperties()) value = ReadExtProperty(Lines(), key);
-  if (!value) throw com::Error(5, u"VBIDE", u"The component '" + name_ + u"' has no property '" + key + u"'.");
+  if (!value) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"The component '" + name_ + u"' has no property '" + key + u"'.");
   return *value;
 }
 
 void Component::WriteProperty(const std::u16string& key, const std::u16string& value) {
   LiveProject();
   if (!KeepsProperties()) {
-    throw com::Error(5, u"VBIDE", u"The component '" + ReportedPath(file_) + u"' does not keep extended properties.");
+    throw com::Error(com::kErrInvalidCall, u"VBIDE", u"The component '" + ReportedPath(file_) + u"' does not keep extended properties.");
   }
   TextLines& lines = Lines();
   if (ReadExtProperty(lines, key) == value) return;
@@ -144,9 +142,9 @@ void Component::WriteProperty(const std::u16string& key, const std::u16string& v
 void Component::Reload() {
   auto project = LiveProject();
   if (HasCode()) {
-    HeaderInfo header = ReadComponentHeader(file_);
-    if (!header.ok) throw com::Error(53, u"VBIDE", com::FromUtf8(file_.string() + ": " + header.error));
-    if (!header.vb_name.empty()) name_ = header.vb_name;
+    ComponentHeader header = ReadComponentHeader(ReadWholeFile(*files_, file_));
+    if (!header.ok()) throw com::Error(com::kErrFileNotFound, u"VBIDE", com::FromUtf8(file_.string() + ": " + header.error));
+    if (!header.name().empty()) name_ = header.name();
   }
   lines_.reset();
   source_.reset();
@@ -154,9 +152,9 @@ void Component::Reload() {
   project->events()->ItemReloaded.Raise(shared_from_this());
 }
 
-void Component::Save(FileWriter& writer) {
+void Component::Save() {
   if (!dirty_ || !lines_) return;
-  WriteFileAtomic(writer, file_, lines_->Bytes());
+  WriteFileAtomic(*files_, file_, lines_->Bytes());
   dirty_ = false;
 }
 

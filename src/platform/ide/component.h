@@ -55,7 +55,7 @@ class Component final : public vbide::VBComponent, public std::enable_shared_fro
   // The code text and line map, read from the file on first use.
   const ComponentSource& Source();
   // Writes the file when it changed; com::Error when it cannot.
-  void Save(FileWriter& writer);
+  void Save();
   // Reads the file again from disk, dropping unsaved changes, and raises
   // ItemReloaded. The name follows the file's; com::Error when it cannot
   // be read (nothing changes then).
@@ -70,6 +70,7 @@ class Component final : public vbide::VBComponent, public std::enable_shared_fro
   bool KeepsProperties() const;
 
   std::weak_ptr<Project> project_;
+  std::shared_ptr<os::FileSystem> files_;
   EntryKind kind_;
   vbide::vbext_ComponentType type_;
   std::u16string name_;

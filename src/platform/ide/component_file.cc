@@ -1,47 +1,12 @@
 #include "platform/ide/component_file.h"
 
-#include <algorithm>
+#include "platform/ide/component_header.h"
 
 namespace ide {
 namespace {
 
-bool LooksBinary(std::string_view bytes) {
-  if (bytes.find('\0') != std::string_view::npos) return true;
-  size_t controls = std::count_if(bytes.begin(), bytes.end(), [](char c) {
-    auto b = static_cast<unsigned char>(c);
-    return b < 0x20 && b != '\t' && b != '\r' && b != '\n' && b != '\f' && b != 0x1A;
-  });
-  return controls > 8 && controls * 100 > bytes.size();
-}
-
-std::u16string_view LeadingBlanksRemoved(std::u16string_view line) {
-  size_t i = 0;
-  while (i < line.size() && (line[i] == u' ' || line[i] == u'\t')) ++i;
-  return line.substr(i);
-}
-
-// The first word of a line, case-insensitively equal to `word`, followed by
-// a space or the end of the line (or, with `need_space`, by a space only).
-bool FirstWordIs(std::u16string_view line, std::u16string_view word, bool need_space = false) {
-  std::u16string_view text = LeadingBlanksRemoved(line);
-  if (text.size() < word.size() || !com::EqualsNoCase(text.substr(0, word.size()), word)) return false;
-  if (text.size() == word.size()) return !need_space;
-  return text[word.size()] == u' ' || text[word.size()] == u'\t';
-}
-
-std::u16string QuotedValue(std::u16string_view line) {
-  size_t open = line.find(u'"');
-  if (open == std::u16string_view::npos) return {};
-  size_t close = line.find(u'"', open + 1);
-  if (close == std::u16string_view::npos) return {};
-  return std::u16string(line.substr(open + 1, close - open - 1));
-}
-
-// "Begin VB.Form frmMain" names the component frmMain.
-std::u16string BeginName(std::u16string_view line) {
-  std::u16string_view text = com::Trim(LeadingBlanksRemoved(line));
-  size_t last = text.rfind(u' ');
-  return last == std::u16string_view::npos ? std::u16string() : std::u16string(text.substr(last + 1));
+bool IsPadding(std::u16string_view line) {
+  return !line.empty() && line.find_first_not_of(u'\0') == std::u16string_view::npos;
 }
 
 }  // namespace
@@ -62,52 +27,28 @@ std::vector<std::u16string_view> SplitFileLines(std::u16string_view text) {
   return lines;
 }
 
-// A form-like file starts "VERSION 5.00", a class "VERSION 1.0 CLASS";
-// both may list "Object = ..." references and then hold one Begin ... End
-// block (nested Begin/End and BeginProperty/EndProperty) of designer
-// properties. None of that is code.
+// The header (see component_header.h) is not code; neither are Attribute
+// lines anywhere, nor lines of NUL padding, which stay in the file as they
+// are.
 ComponentSourceResult ReadComponentSource(std::string_view bytes) {
   ComponentSourceResult result;
-  if (LooksBinary(bytes)) {
-    result.error = "not a VB6 source file (it holds binary data)";
+  if (std::optional<std::string> error = NotSourceText(bytes)) {
+    result.error = *error;
     return result;
   }
   com::DecodedText decoded = com::DecodeFileText(bytes);
   result.source.encoding = decoded.encoding;
   std::vector<std::u16string_view> lines = SplitFileLines(decoded.text);
-
-  size_t first_code = 0;
-  if (!lines.empty() && FirstWordIs(lines[0], u"VERSION", true)) {
-    size_t i = 1;
-    while (i < lines.size() && FirstWordIs(lines[i], u"Object")) ++i;
-    if (i < lines.size() && FirstWordIs(lines[i], u"Begin")) {
-      size_t begin_line = i;
-      if (FirstWordIs(lines[i], u"Begin", true)) result.source.vb_name = BeginName(lines[i]);
-      int depth = 0;
-      for (; i < lines.size(); ++i) {
-        if (FirstWordIs(lines[i], u"Begin") || FirstWordIs(lines[i], u"BeginProperty")) {
-          ++depth;
-        } else if (FirstWordIs(lines[i], u"End") || FirstWordIs(lines[i], u"EndProperty")) {
-          if (--depth == 0) break;
-        }
-      }
-      if (i == lines.size()) {
-        result.error = "line " + std::to_string(begin_line + 1) +
-                       ": the header's Begin block is never closed by End";
-        return result;
-      }
-      ++i;
-    }
-    first_code = i;
+  ComponentHeader header = ParseComponentHeader(lines.size(), [&lines](size_t i) { return lines[i]; });
+  if (!header.ok()) {
+    result.error = header.error;
+    return result;
   }
+  result.source.vb_name = header.name();
 
   std::u16string& code = result.source.code_text;
-  for (size_t i = first_code; i < lines.size(); ++i) {
-    if (FirstWordIs(lines[i], u"Attribute", true)) {
-      std::u16string_view text = LeadingBlanksRemoved(lines[i]);
-      if (FirstWordIs(text.substr(10), u"VB_Name")) result.source.vb_name = QuotedValue(text);
-      continue;
-    }
+  for (size_t i = header.code_begin; i < lines.size(); ++i) {
+    if (IsAttributeLine(lines[i]) || IsPadding(lines[i])) continue;
     if (!result.source.file_lines.empty()) code += u"\r\n";
     code += lines[i];
     result.source.file_lines.push_back(static_cast<int32_t>(i + 1));

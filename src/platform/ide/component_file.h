@@ -25,8 +25,8 @@ struct ComponentSourceResult {
   std::string error;  // why the bytes are not VB6 source; names the line where one applies
 };
 
-// `bytes` is the whole file. Never throws; text that is not VB6 source at
-// all (binary bytes, NUL characters) or a header that never ends is an error.
+// `bytes` is the whole file. Never throws; bytes that are not VB6 source
+// text (see NotSourceText) or a header that never ends are an error.
 ComponentSourceResult ReadComponentSource(std::string_view bytes);
 
 // The file's lines: each LF ends a line, a CR right before it belongs to

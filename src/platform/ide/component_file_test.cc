@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/ide/component_header.h"
+
 namespace ide {
 namespace {
 
@@ -12,6 +14,7 @@ struct Expected {
 };
 
 TEST(ComponentFileTest, HeadersAndAttributesAreNotCode) {
+  const std::string padding(637, '\0');
   struct Case {
     const char* name;
     std::string bytes;
@@ -36,6 +39,17 @@ TEST(ComponentFileTest, HeadersAndAttributesAreNotCode) {
        {u"Sub X()", {4}, u"mdiMain"}},
       {"attribute needs a space after it", "Attributes = 1\nattribute x\n", {u"Attributes = 1", {1}, u""}},
       {"empty file", "", {u"", {}, u""}},
+      // ESC in a colour constant stays in the code.
+      {"control characters in code", "Attribute VB_Name = \"modAnsi\"\r\nConst Red = \"\x1B[31m\"\r\n",
+       {u"Const Red = \"\x1B[31m\"", {2}, u"modAnsi"}},
+      // Padding stays in the file and is not code.
+      {"a line of NUL padding",
+       "VERSION 1.0 CLASS\r\nBEGIN\r\nEND\r\nAttribute VB_Name = \"clsPad\"\r\nPublic X\r\n" + padding + "\r\nEnd Sub\r\n",
+       {u"Public X\r\nEnd Sub", {5, 7}, u"clsPad"}},
+      {"VERSION without a designer block is code", "VERSION 2 of the rules\r\nSub A()\r\nEnd Sub\r\n",
+       {u"VERSION 2 of the rules\r\nSub A()\r\nEnd Sub", {1, 2, 3}, u""}},
+      {"End Sub inside code after a whole header", "VERSION 5.00\nBegin VB.Form f\n  Begin VB.Label l\n  End\nEnd\nSub A()\nEnd Sub\n",
+       {u"Sub A()\r\nEnd Sub", {6, 7}, u"f"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -59,16 +73,40 @@ TEST(ComponentFileTest, EncodingIsDetected) {
   EXPECT_EQ(bom.source.encoding, com::TextEncoding::kUtf8Bom);
 }
 
+// Bytes no VB6 file holds, deterministic.
+std::string RandomBytes(size_t size) {
+  std::string bytes(size, '\0');
+  uint32_t state = 12345;
+  for (char& c : bytes) {
+    state = state * 1103515245 + 12345;
+    c = static_cast<char>(state >> 24);
+  }
+  return bytes;
+}
+
 TEST(ComponentFileTest, NonSourceIsRefused) {
+  const std::string binary = "not a VB6 source file (it holds binary data)";
+  const std::string utf16 = "not a VB6 source file (it is UTF-16 text; VB6 reads ANSI or UTF-8 files)";
   struct Case {
     const char* name;
     std::string bytes;
     std::string error;
   } cases[] = {
-      {"NUL bytes", std::string("MZ\x90\0\x03\0\0\0", 8), "not a VB6 source file (it holds binary data)"},
-      {"UTF-16", std::string("\xFF\xFEx\0=\0", 6), "not a VB6 source file (it holds binary data)"},
-      {"control bytes", std::string(100, '\x01'), "not a VB6 source file (it holds binary data)"},
+      {"NUL bytes", std::string("MZ\x90\0\x03\0\0\0", 8), binary},
+      {"NUL bytes within a line of text", std::string("x = 1\r\ny\0 = 2\r\n", 15), binary},
+      {"UTF-16, little end first", std::string("\xFF\xFEx\0=\0", 6), utf16},
+      {"UTF-16, big end first", std::string("\xFE\xFF\0x\0=", 6), utf16},
+      {"control bytes", std::string(100, '\x01'), binary},
+      {"random bytes", RandomBytes(4096), binary},
+      {"random bytes without NUL", [] {
+         std::string bytes = RandomBytes(4096);
+         for (char& c : bytes) c = c ? c : 'x';
+         return bytes;
+       }(), binary},
       {"header never closed", "VERSION 5.00\nBegin VB.Form f\n  Caption = 1\n",
+       "line 2: the header's Begin block is never closed by End"},
+      // Code's "End Sub" closes no designer block.
+      {"header lacking its last End", "VERSION 5.00\nBegin VB.Form f\n  Caption = 1\nSub A()\nEnd Sub\n",
        "line 2: the header's Begin block is never closed by End"},
   };
   for (const Case& c : cases) {
@@ -76,6 +114,35 @@ TEST(ComponentFileTest, NonSourceIsRefused) {
     ComponentSourceResult result = ReadComponentSource(c.bytes);
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, c.error);
+    EXPECT_EQ(ReadComponentHeader(c.bytes).error, c.error);
+  }
+}
+
+// The project listing reads only the header, the code window the whole
+// file; both name a component alike.
+TEST(ComponentFileTest, EveryReaderGivesTheSameName) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::u16string expected;
+  } cases[] = {
+      {"no spaces around =", "Attribute VB_Name=\"Alpha\"\r\nSub A()\r\nEnd Sub\r\n", u"Alpha"},
+      {"a tab on the Begin line", "VERSION 5.00\r\nBegin VB.Form\tfrmTab\r\nEnd\r\nSub A()\r\n", u"frmTab"},
+      {"blanks after the Begin name", "VERSION 5.00\r\nBegin VB.Form frmMain \t\r\nEnd\r\n", u"frmMain"},
+      {"the attribute over the Begin line", "VERSION 5.00\r\nBegin VB.Form frmOld\r\nEnd\r\nAttribute VB_Name = \"frmNew\"\r\n",
+       u"frmNew"},
+      {"case of the attribute", "attribute vb_name = \"lower\"\r\n", u"lower"},
+      {"only the first VB_Name", "Attribute VB_Name = \"One\"\r\nAttribute VB_Name = \"Two\"\r\n", u"One"},
+      {"an attribute below code names nothing", "Option Explicit\r\nAttribute VB_Name = \"Late\"\r\n", u""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ComponentSourceResult source = ReadComponentSource(c.bytes);
+    ASSERT_TRUE(source.ok) << source.error;
+    EXPECT_EQ(source.source.vb_name, c.expected);
+    ComponentHeader header = ReadComponentHeader(c.bytes);
+    ASSERT_TRUE(header.ok()) << header.error;
+    EXPECT_EQ(header.name(), c.expected);
   }
 }
 

@@ -1,8 +1,9 @@
 #include "platform/ide/component_header.h"
 
-#include <fstream>
+#include <algorithm>
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/com/text.h"
 #include "platform/ide/stored_value.h"
 
@@ -35,148 +36,148 @@ bool IsAttribute(std::u16string_view line, std::u16string_view name, std::u16str
 
 // The parts of "Begin VB.Form frmMain".
 void BeginParts(std::u16string_view line, std::u16string* cls, std::u16string* name) {
-  std::u16string_view t = com::Trim(Blanks(line).substr(5));
-  t = Blanks(t);
+  std::u16string_view t = Blanks(Blanks(line).substr(5));
+  size_t end = t.find_last_not_of(u" \t");
+  t = t.substr(0, end == std::u16string_view::npos ? 0 : end + 1);
   size_t space = t.find_first_of(u" \t");
   if (space == std::u16string_view::npos) {
     *cls = t;
     return;
   }
   *cls = t.substr(0, space);
-  *name = com::Trim(Blanks(t.substr(space)));
+  *name = Blanks(t.substr(space));
 }
 
-// Walks header lines one at a time; done once the first code line (or the
-// name) is reached.
-class HeaderScanner {
- public:
-  // Returns false once the header is over.
-  bool Feed(std::u16string_view line, HeaderInfo& info) {
-    switch (state_) {
-      case State::kStart:
-        if (FirstWordIs(line, u"VERSION", true)) {
-          state_ = State::kObjects;
-          return true;
-        }
-        state_ = State::kAttributes;
-        return Feed(line, info);
-      case State::kObjects:
-        if (FirstWordIs(line, u"Object")) return true;
-        if (FirstWordIs(line, u"Begin")) {
-          std::u16string name;
-          BeginParts(line, &info.designer, &name);
-          info.vb_name = name;
-          state_ = State::kBlock;
-          depth_ = 1;
-          return true;
-        }
-        state_ = State::kAttributes;
-        return Feed(line, info);
-      case State::kBlock:
-        if (FirstWordIs(line, u"Begin") || FirstWordIs(line, u"BeginProperty")) {
-          ++depth_;
-        } else if ((FirstWordIs(line, u"End") || FirstWordIs(line, u"EndProperty")) && --depth_ == 0) {
-          state_ = State::kAttributes;
-        }
-        return true;
-      case State::kAttributes: {
-        std::u16string_view rest;
-        if (IsAttribute(line, u"VB_Name", &rest)) {
-          if (auto name = ParseQuotedValue(rest)) info.vb_name = *name;
-          return false;
-        }
-        return FirstWordIs(line, u"Attribute", true);
-      }
-    }
-    return false;
-  }
-  bool in_block() const { return state_ == State::kBlock; }
-
- private:
-  enum class State { kStart, kObjects, kBlock, kAttributes };
-  State state_ = State::kStart;
-  int depth_ = 0;
-};
+// The line is `word` alone, blanks around it aside.
+bool IsAlone(std::u16string_view line, std::u16string_view word) {
+  std::u16string_view t = Blanks(line);
+  while (!t.empty() && (t.back() == u' ' || t.back() == u'\t')) t.remove_suffix(1);
+  return com::EqualsNoCase(t, word);
+}
 
 std::u16string DecodeHeaderLine(std::string_view raw) {
   bool multibyte = false;
   return com::IsValidUtf8(raw, &multibyte) && multibyte ? com::FromUtf8(raw) : com::FromAnsi(raw);
 }
 
+bool IsControl(unsigned char b) { return b < 0x20 && b != '\t' && b != '\r' && b != '\n' && b != '\f' && b != 0x1A; }
+
 }  // namespace
 
-HeaderInfo ReadComponentHeader(const std::filesystem::path& path) {
-  HeaderInfo info;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    info.error = "cannot be read";
-    return info;
+bool IsPaddingLine(std::string_view raw) {
+  if (raw.ends_with('\r')) raw.remove_suffix(1);
+  return !raw.empty() && raw.find_first_not_of('\0') == std::string_view::npos;
+}
+
+std::optional<std::string> NotSourceText(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
+    return "not a VB6 source file (it is UTF-16 text; VB6 reads ANSI or UTF-8 files)";
   }
-  HeaderScanner scanner;
-  std::string pending;
-  char buffer[4096];
-  bool first = true;
-  for (;;) {
-    in.read(buffer, sizeof buffer);
-    std::streamsize got = in.gcount();
-    bool eof = got < static_cast<std::streamsize>(sizeof buffer);
-    if (in.bad()) {
-      info.error = "cannot be read";
-      return info;
+  const std::string binary = "not a VB6 source file (it holds binary data)";
+  size_t controls = 0;
+  for (size_t start = 0; start < bytes.size();) {
+    size_t lf = bytes.find('\n', start);
+    std::string_view line = bytes.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
+    start = lf == std::string_view::npos ? bytes.size() : lf + 1;
+    if (line.find('\0') != std::string_view::npos) {
+      if (!IsPaddingLine(line)) return binary;
+      continue;
     }
-    pending.append(buffer, static_cast<size_t>(got));
-    if (first && pending.starts_with("\xEF\xBB\xBF")) pending.erase(0, 3);
-    first = false;
-    if (pending.find('\0') != std::string::npos) {
-      info.error = "not a VB6 source file (it holds binary data)";
-      return info;
-    }
-    size_t start = 0;
-    for (;;) {
-      size_t lf = pending.find('\n', start);
-      if (lf == std::string::npos) break;
-      size_t end = (lf > start && pending[lf - 1] == '\r') ? lf - 1 : lf;
-      if (!scanner.Feed(DecodeHeaderLine(std::string_view(pending).substr(start, end - start)), info)) {
-        info.ok = true;
-        return info;
-      }
-      start = lf + 1;
-    }
-    pending.erase(0, start);
-    if (eof) {
-      if (!pending.empty()) scanner.Feed(DecodeHeaderLine(pending), info);
-      if (scanner.in_block()) {
-        info.error = "the header's Begin block is never closed by End";
-        return info;
-      }
-      info.ok = true;
-      return info;
-    }
+    controls += static_cast<size_t>(std::count_if(line.begin(), line.end(), [](char c) { return IsControl(c); }));
   }
+  // Random bytes are one part in eight control characters; text has few.
+  if (controls > 8 && controls * 20 > bytes.size()) return binary;
+  return std::nullopt;
+}
+
+bool IsAttributeLine(std::u16string_view line) { return FirstWordIs(line, u"Attribute", true); }
+
+bool HeaderParser::Feed(std::u16string_view line) {
+  const size_t index = index_++;
+  switch (state_) {
+    case State::kStart:
+      if (FirstWordIs(line, u"VERSION", true)) {
+        state_ = State::kObjects;
+        return true;
+      }
+      state_ = State::kAttributes;
+      header_.code_begin = header_.attributes_end = index;
+      --index_;
+      return Feed(line);
+    case State::kObjects:
+      if (FirstWordIs(line, u"Object")) return true;
+      if (FirstWordIs(line, u"Begin")) {
+        header_.has_designer = true;
+        header_.begin_line = index;
+        BeginParts(line, &header_.designer, &header_.begin_name);
+        state_ = State::kBlock;
+        depth_ = 1;
+        return true;
+      }
+      // VERSION without a designer block: the first lines are code.
+      state_ = State::kDone;
+      return false;
+    case State::kBlock:
+      if (FirstWordIs(line, u"Begin") || FirstWordIs(line, u"BeginProperty")) {
+        ++depth_;
+      } else if ((IsAlone(line, u"End") || IsAlone(line, u"EndProperty")) && --depth_ == 0) {
+        state_ = State::kAttributes;
+        header_.code_begin = header_.attributes_end = index + 1;
+      }
+      return true;
+    case State::kAttributes: {
+      if (!IsAttributeLine(line)) {
+        state_ = State::kDone;
+        return false;
+      }
+      std::u16string_view rest;
+      if (!header_.vb_name_attribute && IsAttribute(line, u"VB_Name", &rest)) {
+        if (auto name = ParseQuotedValue(rest)) header_.vb_name_attribute = *name;
+      }
+      header_.attributes_end = index + 1;
+      return true;
+    }
+    case State::kDone:
+      return false;
+  }
+  return false;
+}
+
+const ComponentHeader& HeaderParser::Finish() {
+  if (state_ == State::kBlock && header_.error.empty()) {
+    header_.error = "line " + std::to_string(header_.begin_line + 1) +
+                    ": the header's Begin block is never closed by End";
+  }
+  state_ = State::kDone;
+  return header_;
+}
+
+ComponentHeader ParseComponentHeader(const TextLines& lines) {
+  return ParseComponentHeader(lines.size(), [&lines](size_t i) { return lines.Text(i); });
+}
+
+ComponentHeader ReadComponentHeader(std::string_view bytes) {
+  if (std::optional<std::string> error = NotSourceText(bytes)) {
+    ComponentHeader header;
+    header.error = *error;
+    return header;
+  }
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  HeaderParser parser;
+  while (!bytes.empty()) {
+    size_t lf = bytes.find('\n');
+    std::string_view line = bytes.substr(0, lf);
+    bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+    if (lf != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    if (!parser.Feed(DecodeHeaderLine(line))) break;
+  }
+  return parser.Finish();
 }
 
 AttributeBlock FindAttributeBlock(const TextLines& lines) {
-  size_t i = 0;
-  if (lines.size() > 0 && FirstWordIs(lines.Text(0), u"VERSION", true)) {
-    i = 1;
-    while (i < lines.size() && FirstWordIs(lines.Text(i), u"Object")) ++i;
-    if (i < lines.size() && FirstWordIs(lines.Text(i), u"Begin")) {
-      int depth = 0;
-      bool closed = false;
-      for (; i < lines.size() && !closed; ++i) {
-        std::u16string text = lines.Text(i);
-        if (FirstWordIs(text, u"Begin") || FirstWordIs(text, u"BeginProperty")) {
-          ++depth;
-        } else if ((FirstWordIs(text, u"End") || FirstWordIs(text, u"EndProperty")) && --depth == 0) {
-          closed = true;
-        }
-      }
-      if (!closed) return AttributeBlock{i, i, false};
-    }
-  }
-  AttributeBlock block{i, i, true};
-  while (block.end < lines.size() && FirstWordIs(lines.Text(block.end), u"Attribute", true)) ++block.end;
-  return block;
+  ComponentHeader header = ParseComponentHeader(lines);
+  if (!header.ok()) return AttributeBlock{lines.size(), lines.size(), false};
+  return AttributeBlock{header.code_begin, header.attributes_end, true};
 }
 
 namespace {
@@ -207,7 +208,7 @@ std::optional<std::u16string> ReadExtProperty(const TextLines& lines, std::u16st
 }
 
 void WriteExtProperty(TextLines& lines, std::u16string_view key, std::u16string_view value) {
-  if (key.empty()) throw com::Error(5, u"VBIDE", u"An extended property needs a key.");
+  if (key.empty()) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"An extended property needs a key.");
   auto format = [&](bool ascii_only) {
     auto can_hold = [&lines, ascii_only](std::u16string_view t) {
       if (ascii_only) {
@@ -220,7 +221,7 @@ void WriteExtProperty(TextLines& lines, std::u16string_view key, std::u16string_
     return u"Attribute VB_Ext_KEY = " + QuoteValue(key, can_hold) + u" ," + QuoteValue(value, can_hold);
   };
   AttributeBlock block = FindAttributeBlock(lines);
-  if (!block.closed) throw com::Error(5, u"VBIDE", u"The file's header never ends; it keeps no extended properties.");
+  if (!block.closed) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"The file's header never ends; it keeps no extended properties.");
   size_t index = block.end;
   for (size_t i = block.begin; i < block.end; ++i) {
     std::u16string k, v;

@@ -3,9 +3,13 @@
 // class), then the Attribute lines that come before the code. Listing a
 // project reads only this much of each file; extended properties
 // ("Attribute VB_Ext_KEY") and the name live in it.
+//
+// The designer block nests Begin/End and BeginProperty/EndProperty; only a
+// line that is "End" (or "EndProperty") alone closes a level, so the
+// "End Sub" of code after a damaged header cannot close it. A first line
+// "VERSION ..." with no Begin block after it is code like any other.
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,15 +18,65 @@
 
 namespace ide {
 
-struct HeaderInfo {
-  bool ok = false;
-  std::string error;        // why not, when not ok
-  std::u16string vb_name;   // Attribute VB_Name, else the Begin line's name
-  std::u16string designer;  // the Begin line's class: "VB.Form", "VB.MDIForm", a designer's {CLSID}
+// Why `bytes` (a whole file) cannot be VB6 source text, or nothing when
+// they can be. Refused: a UTF-16 file, NUL bytes outside lines that hold
+// only NUL bytes (padding some tools leave, which is kept in the file but
+// is not code), and bytes that are mostly control characters. Other control
+// characters (ESC in a colour constant, say) are text.
+std::optional<std::string> NotSourceText(std::string_view bytes);
+
+// A line that holds only NUL bytes.
+bool IsPaddingLine(std::string_view raw);
+
+// What the header of a component file holds, found by one parser that every
+// reader uses. Lines are counted from 0.
+struct ComponentHeader {
+  std::string error;             // "line 2: ...", when the header is damaged
+  bool has_designer = false;     // a Begin ... End block follows VERSION (and Object lines)
+  std::u16string designer;       // the Begin line's class: "VB.Form", "VB.MDIForm", a designer's {CLSID}
+  std::u16string begin_name;     // the Begin line's name
+  size_t begin_line = 0;
+  size_t code_begin = 0;         // the first line after the designer block; 0 without one
+  size_t attributes_end = 0;     // the Attribute lines at code_begin end here
+  std::optional<std::u16string> vb_name_attribute;
+  bool ok() const { return error.empty(); }
+  // Attribute VB_Name, else the Begin line's name.
+  std::u16string name() const { return vb_name_attribute ? *vb_name_attribute : begin_name; }
 };
 
-// Reads the file only as far as its header goes.
-HeaderInfo ReadComponentHeader(const std::filesystem::path& path);
+// Feeds a file's lines to the parser one at a time, stopping where the
+// header's Attribute lines end.
+class HeaderParser {
+ public:
+  // Returns false once the header is over; `line` is then not part of it.
+  bool Feed(std::u16string_view line);
+  // Ends the parse (after the last line, or once Feed returned false).
+  const ComponentHeader& Finish();
+
+ private:
+  enum class State { kStart, kObjects, kBlock, kAttributes, kDone };
+  State state_ = State::kStart;
+  size_t index_ = 0;
+  int depth_ = 0;
+  ComponentHeader header_;
+};
+
+// `line_at(i)` gives line i (as text) of `count` lines.
+template <class LineAt>
+ComponentHeader ParseComponentHeader(size_t count, LineAt&& line_at) {
+  HeaderParser parser;
+  for (size_t i = 0; i < count && parser.Feed(line_at(i)); ++i) {
+  }
+  return parser.Finish();
+}
+ComponentHeader ParseComponentHeader(const TextLines& lines);
+
+// "Attribute ..." (a word of its own): not code.
+bool IsAttributeLine(std::u16string_view line);
+
+// The header of a whole file's bytes; `error` also says why bytes that are
+// not source text are refused.
+ComponentHeader ReadComponentHeader(std::string_view bytes);
 
 // The header's Attribute block in `lines`: [begin, end). `end` is where a
 // new attribute line goes.

@@ -1,75 +1,23 @@
 #include "platform/ide/disk.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <sstream>
-
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/com/text.h"
+#include "platform/os/replace_file.h"
 
 namespace ide {
 namespace fs = std::filesystem;
 
-std::string ReadFileBytes(const fs::path& path, std::string* bytes) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) return "is a folder";
-  if (!fs::exists(path, ec)) return "no such file";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::string("cannot be read: ") + std::strerror(errno);
-  std::ostringstream out;
-  out << in.rdbuf();
-  if (in.bad()) return std::string("cannot be read: ") + std::strerror(errno);
-  *bytes = std::move(out).str();
-  return {};
+std::string ReadWholeFile(os::FileSystem& files, const fs::path& path) {
+  std::string bytes;
+  os::Status status = files.ReadFile(path.string(), bytes);
+  if (!status.ok()) throw com::Error(com::kErrFileNotFound, u"VBIDE", com::FromUtf8(status.message()));
+  return bytes;
 }
 
-namespace {
-
-class RealWriter final : public FileWriter {
- public:
-  std::string Write(const fs::path& path, const std::string& bytes, const fs::path& like) override {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return std::strerror(errno);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    out.flush();
-    if (!out) return std::strerror(errno);
-    out.close();
-    // A rewritten file keeps the permissions it had.
-    std::error_code ec;
-    fs::file_status status = fs::status(like, ec);
-    if (!ec && fs::exists(status)) fs::permissions(path, status.permissions(), fs::perm_options::replace, ec);
-    return {};
-  }
-  std::string Rename(const fs::path& from, const fs::path& to) override {
-    std::error_code ec;
-    fs::rename(from, to, ec);
-    return ec ? ec.message() : std::string();
-  }
-  void Remove(const fs::path& path) override {
-    std::error_code ignored;
-    fs::remove(path, ignored);
-  }
-};
-
-}  // namespace
-
-FileWriter& DiskWriter() {
-  static RealWriter writer;
-  return writer;
-}
-
-void WriteFileAtomic(FileWriter& writer, const fs::path& path, const std::string& bytes) {
-  fs::path temp = path;
-  temp += ".tmp" + std::to_string(::getpid());
-  std::string error = writer.Write(temp, bytes, path);
-  if (error.empty()) error = writer.Rename(temp, path);
-  if (error.empty()) return;
-  writer.Remove(temp);
-  throw com::Error(75, u"VBIDE", com::FromUtf8(path.string() + ": cannot be written: " + error));
+void WriteFileAtomic(os::FileSystem& files, const fs::path& path, const std::string& bytes) {
+  os::Status status = os::ReplaceFile(files, path.string(), bytes, 0644);
+  if (!status.ok()) throw com::Error(com::kErrPathFileAccess, u"VBIDE", com::FromUtf8(status.message()));
 }
 
 fs::path ResolveProjectPath(const fs::path& base_dir, std::u16string_view written) {

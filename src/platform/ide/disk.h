@@ -1,4 +1,5 @@
-// Files on disk: whole reads, atomic whole writes, and the paths that
+// Files on disk: whole reads and atomic whole writes through the file
+// system seam, and the paths that
 // project files write (relative, "\" separators, from a file system that
 // ignores case).
 #pragma once
@@ -6,31 +7,18 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/os/file_system.h"
+
 namespace ide {
 
-// Empty on success, else why the file could not be read.
-std::string ReadFileBytes(const std::filesystem::path& path, std::string* bytes);
+// The whole file; com::Error 53 naming the file and the reason when it
+// cannot be read.
+std::string ReadWholeFile(os::FileSystem& fs, const std::filesystem::path& path);
 
-// The two steps of replacing a file, apart so that tests can make either
-// fail. Each returns empty on success, else why not.
-class FileWriter {
- public:
-  virtual ~FileWriter() = default;
-  // Creates or truncates `path` with the permissions of `like` when that
-  // exists, and writes `bytes` to it.
-  virtual std::string Write(const std::filesystem::path& path, const std::string& bytes,
-                            const std::filesystem::path& like) = 0;
-  virtual std::string Rename(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
-  virtual void Remove(const std::filesystem::path& path) = 0;
-};
-
-// The operating system's files.
-FileWriter& DiskWriter();
-
-// Writes `bytes` to a temporary file in the same folder and renames it over
-// `path`; on failure the old file is untouched, the temporary file is
-// removed, and com::Error 75 (path/file access error) names the file.
-void WriteFileAtomic(FileWriter& writer, const std::filesystem::path& path, const std::string& bytes);
+// Replaces the file whole (see os::ReplaceFile); on failure the old file
+// is untouched and com::Error 75 (path/file access error) names the file
+// and the reason.
+void WriteFileAtomic(os::FileSystem& fs, const std::filesystem::path& path, const std::string& bytes);
 
 // `written` relative to `base_dir` (or absolute), "\" or "/" separated;
 // each part that does not exist as written is looked up in its folder

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/com/text.h"
 #include "platform/ide/addins.h"
 #include "platform/ide/builtin_commands.h"
@@ -26,12 +27,12 @@ class ProjectList final : public vbide::VBProjects {
   int32_t Count() override { return static_cast<int32_t>(LiveIde(ide_)->projects().size()); }
   std::shared_ptr<vbide::VBProject> Item(int32_t index) override {
     auto ide = LiveIde(ide_);
-    if (index < 1 || index > Count()) throw com::Error(9, u"VBIDE", u"Subscript out of range");
+    if (index < 1 || index > Count()) throw com::Error(com::kErrSubscriptOutOfRange, u"VBIDE", u"Subscript out of range");
     return ide->projects()[static_cast<size_t>(index - 1)];
   }
   std::shared_ptr<vbide::VBProject> Item(const std::u16string& name) override {
     if (auto p = LiveIde(ide_)->FindProject(name)) return p;
-    throw com::Error(9, u"VBIDE", u"Subscript out of range: no project '" + name + u"'");
+    throw com::Error(com::kErrSubscriptOutOfRange, u"VBIDE", u"Subscript out of range: no project '" + name + u"'");
   }
   std::shared_ptr<vbide::VBProject> StartProject() override { return LiveIde(ide_)->start_project(); }
   void StartProject(const std::shared_ptr<vbide::VBProject>& project) override {
@@ -48,13 +49,13 @@ class IdeEvents final : public vbide::Events {
   std::shared_ptr<vbide::VBProjectsEvents> VBProjectsEvents() override { return LiveIde(ide_)->project_events(); }
   std::shared_ptr<vbide::VBComponentsEvents> VBComponentsEvents(const std::shared_ptr<vbide::VBProject>& project) override {
     auto p = std::dynamic_pointer_cast<Project>(project);
-    if (!p) throw com::Error(5, u"VBIDE", u"Invalid procedure call or argument: no project");
+    if (!p) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"Invalid procedure call or argument: no project");
     return p->events();
   }
   std::shared_ptr<vbide::CommandBarEvents> CommandBarEvents(
       const std::shared_ptr<vbide::CommandBarControl>& control) override {
     auto c = std::dynamic_pointer_cast<ControlImpl>(control);
-    if (!c) throw com::Error(5, u"VBIDE", u"Invalid procedure call or argument: no command-bar control");
+    if (!c) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"Invalid procedure call or argument: no command-bar control");
     return c->events();
   }
 
@@ -67,9 +68,9 @@ class IdeEvents final : public vbide::Events {
 Ide::Ide(com::ClassRegistry& classes) : classes_(classes) {}
 Ide::~Ide() = default;
 
-std::shared_ptr<Ide> Ide::Create(com::ClassRegistry& classes, FileWriter* writer) {
+std::shared_ptr<Ide> Ide::Create(com::ClassRegistry& classes, std::shared_ptr<os::FileSystem> files) {
   std::shared_ptr<Ide> ide(new Ide(classes));
-  ide->writer_ = writer ? writer : &DiskWriter();
+  ide->files_ = files ? std::move(files) : os::PosixFileSystem();
   ide->project_list_ = std::make_shared<ProjectList>(ide);
   ide->events_ = std::make_shared<IdeEvents>(ide);
   ide->windows_ = std::make_shared<ToolWindows>(classes);
@@ -88,7 +89,7 @@ void Ide::Shutdown() { addins_->Shutdown(); }
 void Ide::ActiveVBProject(const std::shared_ptr<vbide::VBProject>& project) {
   auto p = std::dynamic_pointer_cast<Project>(project);
   if (!p || std::find(projects_.begin(), projects_.end(), p) == projects_.end()) {
-    throw com::Error(5, u"VBIDE", u"Invalid procedure call or argument: the project is not open");
+    throw com::Error(com::kErrInvalidCall, u"VBIDE", u"Invalid procedure call or argument: the project is not open");
   }
   if (active_project_.lock() == p) return;
   active_project_ = p;
@@ -114,7 +115,7 @@ void Ide::AddProject(const std::shared_ptr<Project>& project) {
   std::error_code ec;
   for (const auto& p : projects_) {
     if (fs::equivalent(p->file(), project->file(), ec)) {
-      throw com::Error(5, u"VBIDE", com::FromUtf8(project->file().string() + ": the project is already open"));
+      throw com::Error(com::kErrInvalidCall, u"VBIDE", com::FromUtf8(project->file().string() + ": the project is already open"));
     }
   }
   projects_.push_back(project);
@@ -125,13 +126,9 @@ void Ide::AddProject(const std::shared_ptr<Project>& project) {
 }
 
 void Ide::OpenGroup(const fs::path& vbg) {
-  std::string bytes;
-  if (std::string error = ReadFileBytes(vbg, &bytes); !error.empty()) {
-    throw com::Error(53, u"VBIDE", com::FromUtf8(vbg.string() + ": " + error));
-  }
-  TextLines lines = TextLines::Parse(bytes);
+  TextLines lines = TextLines::Parse(ReadWholeFile(*files_, vbg));
   GroupInfo info = ReadGroupInfo(lines);
-  if (!info.ok) throw com::Error(5, u"VBIDE", com::FromUtf8(vbg.string() + ": " + info.error));
+  if (!info.ok) throw com::Error(com::kErrInvalidCall, u"VBIDE", com::FromUtf8(vbg.string() + ": " + info.error));
   CloseAll();
   group_ = Group{fs::absolute(vbg).lexically_normal(), std::move(lines), false};
   for (const GroupProject& entry : info.projects) {
@@ -148,7 +145,7 @@ void Ide::OpenGroup(const fs::path& vbg) {
 
 void Ide::RemoveProject(const std::shared_ptr<Project>& project) {
   auto it = std::find(projects_.begin(), projects_.end(), project);
-  if (it == projects_.end()) throw com::Error(5, u"VBIDE", u"Invalid procedure call or argument: the project is not open");
+  if (it == projects_.end()) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"Invalid procedure call or argument: the project is not open");
   projects_.erase(it);
   for (const auto& c : project->components()) Forget(c);
   if (active_project_.lock() == project) active_project_ = projects_.empty() ? nullptr : projects_.front();
@@ -173,7 +170,7 @@ void Ide::CloseAll() {
 void Ide::SaveAll() {
   for (const auto& p : projects_) p->Save();
   if (group_ && group_->dirty) {
-    WriteFileAtomic(*writer_, group_->file, group_->lines.Bytes());
+    WriteFileAtomic(*files_, group_->file, group_->lines.Bytes());
     group_->dirty = false;
   }
 }
@@ -189,7 +186,7 @@ std::shared_ptr<Project> Ide::start_project() const { return start_project_.lock
 
 void Ide::SetStartProject(const std::shared_ptr<Project>& project) {
   if (!project || std::find(projects_.begin(), projects_.end(), project) == projects_.end()) {
-    throw com::Error(5, u"VBIDE", u"Invalid procedure call or argument: the project is not open");
+    throw com::Error(com::kErrInvalidCall, u"VBIDE", u"Invalid procedure call or argument: the project is not open");
   }
   start_project_ = project;
   if (!group_) return;

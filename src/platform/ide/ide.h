@@ -22,9 +22,10 @@ class AddIns;
 
 class Ide final : public vbide::VBE, public std::enable_shared_from_this<Ide> {
  public:
-  // `classes` creates tool-window documents and add-ins by ProgID; it and
-  // `writer` (the disk when none) must outlive the IDE.
-  static std::shared_ptr<Ide> Create(com::ClassRegistry& classes, FileWriter* writer = nullptr);
+  // `classes` creates tool-window documents and add-ins by ProgID and must
+  // outlive the IDE; project files are read and written through `files`
+  // (the disk when none).
+  static std::shared_ptr<Ide> Create(com::ClassRegistry& classes, std::shared_ptr<os::FileSystem> files = nullptr);
   ~Ide() override;
 
   std::shared_ptr<vbide::VBProjects> VBProjects() override { return project_list_; }
@@ -74,7 +75,7 @@ class Ide final : public vbide::VBE, public std::enable_shared_from_this<Ide> {
   std::shared_ptr<ide::CommandBarsImpl> command_bars() const { return command_bars_; }
   std::shared_ptr<ToolWindows> tool_windows() const { return windows_; }
   com::ClassRegistry& classes() { return classes_; }
-  FileWriter& writer() { return *writer_; }
+  const std::shared_ptr<os::FileSystem>& file_system() const { return files_; }
   AddIns& addins() { return *addins_; }
 
   // Called by projects and components.
@@ -87,7 +88,7 @@ class Ide final : public vbide::VBE, public std::enable_shared_from_this<Ide> {
   void AddProject(const std::shared_ptr<Project>& project);
 
   com::ClassRegistry& classes_;
-  FileWriter* writer_ = nullptr;
+  std::shared_ptr<os::FileSystem> files_;
   std::vector<std::shared_ptr<Project>> projects_;
   std::weak_ptr<Project> active_project_;
   std::weak_ptr<Project> start_project_;

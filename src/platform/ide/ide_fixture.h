@@ -11,6 +11,8 @@
 #include "platform/com/text.h"
 #include "platform/ide/ide.h"
 #include "platform/ide/test_util.h"
+#include "platform/winreg/com_store.h"
+#include "platform/winreg/registry.h"
 
 namespace ide::testing {
 
@@ -90,8 +92,9 @@ class IdeTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  com::MemoryRegistryStore registry_;
-  com::ClassRegistry classes_{registry_};
+  winreg::Registry registry_;
+  winreg::ComStore store_{registry_};
+  com::ClassRegistry classes_{store_};
   std::shared_ptr<Ide> ide_ = Ide::Create(classes_);
 };
 

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/com/text.h"
 
 namespace ide {
@@ -53,6 +54,6 @@ std::u16string NameProblem(std::u16string_view name) {
   return {};
 }
 
-void RefuseName(const std::u16string& description) { throw com::Error(380, u"VBIDE", description); }
+void RefuseName(const std::u16string& description) { throw com::Error(com::kErrInvalidPropertyValue, u"VBIDE", description); }
 
 }  // namespace ide

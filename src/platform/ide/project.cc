@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/com/text.h"
 #include "platform/ide/disk.h"
 #include "platform/ide/ide.h"
@@ -16,19 +17,16 @@ namespace {
 // The class of the forms package's designer on a .dsr file's Begin line.
 constexpr std::u16string_view kMsFormsDesigner = u"{C62A69F0-16DC-11CE-9E98-00AA00574A4F}";
 
-com::Error Invalid(const std::u16string& description) { return com::Error(5, u"VBIDE", description); }
+com::Error Invalid(const std::u16string& description) { return com::Error(com::kErrInvalidCall, u"VBIDE", description); }
 
 }  // namespace
 
 std::shared_ptr<Project> Project::Open(std::weak_ptr<Ide> ide, const fs::path& vbp) {
   std::shared_ptr<Project> project(new Project());
+  project->files_ = ide.lock() ? ide.lock()->file_system() : os::PosixFileSystem();
   project->ide_ = std::move(ide);
   project->file_ = fs::absolute(vbp).lexically_normal();
-  std::string bytes;
-  if (std::string error = ReadFileBytes(project->file_, &bytes); !error.empty()) {
-    throw com::Error(53, u"VBIDE", com::FromUtf8(vbp.string() + ": " + error));
-  }
-  project->lines_ = TextLines::Parse(bytes);
+  project->lines_ = TextLines::Parse(ReadWholeFile(*project->files_, vbp));
   ProjectInfo info = ReadProjectInfo(project->lines_);
   project->name_ = info.name.empty() ? u"Project1" : info.name;
   project->type_ = info.type;
@@ -57,12 +55,17 @@ std::shared_ptr<Component> Project::Load(const ProjectEntry& entry, std::string*
     return nullptr;
   }
   if (entry.kind != EntryKind::kRelatedDoc && entry.kind != EntryKind::kResFile) {
-    HeaderInfo header = ReadComponentHeader(init.file);
-    if (!header.ok) {
+    std::string bytes;
+    if (os::Status status = files_->ReadFile(init.file.string(), bytes); !status.ok()) {
+      *problem = status.reason();
+      return nullptr;
+    }
+    ComponentHeader header = ReadComponentHeader(bytes);
+    if (!header.ok()) {
       *problem = header.error;
       return nullptr;
     }
-    init.name = !header.vb_name.empty() ? header.vb_name
+    init.name = !header.name().empty() ? header.name()
                 : !entry.name.empty()   ? entry.name
                                         : com::FromUtf8(init.file.stem().string());
     if (entry.kind == EntryKind::kForm && com::EqualsNoCase(header.designer, u"VB.MDIForm")) {
@@ -120,10 +123,9 @@ bool Project::IsDirty() const {
 void Project::Save() {
   // Component files first, so the project file never names a file that
   // is not there yet.
-  FileWriter& writer = ide_.lock() ? ide_.lock()->writer() : DiskWriter();
-  for (const auto& c : components_) c->Save(writer);
+  for (const auto& c : components_) c->Save();
   if (!dirty_) return;
-  WriteFileAtomic(writer, file_, lines_.Bytes());
+  WriteFileAtomic(*files_, file_, lines_.Bytes());
   dirty_ = false;
 }
 
@@ -193,7 +195,7 @@ std::shared_ptr<Component> Project::AddExisting(const fs::path& given, bool rela
   fs::path file = (given.is_absolute() ? given : folder() / given).lexically_normal();
   std::u16string shown = com::FromUtf8(given.string());
   std::error_code ec;
-  if (!fs::is_regular_file(file, ec)) throw com::Error(53, u"VBIDE", u"File not found: '" + shown + u"'");
+  if (!fs::is_regular_file(file, ec)) throw com::Error(com::kErrFileNotFound, u"VBIDE", u"File not found: '" + shown + u"'");
   for (const auto& c : components_) {
     if (fs::equivalent(c->file(), file, ec)) {
       throw com::Error(vbide::kErrFileAlreadyInProject, u"VBIDE",
@@ -243,13 +245,13 @@ int32_t ProjectComponents::Count() { return static_cast<int32_t>(Live()->compone
 
 std::shared_ptr<vbide::VBComponent> ProjectComponents::Item(int32_t index) {
   auto p = Live();
-  if (index < 1 || index > Count()) throw com::Error(9, u"VBIDE", u"Subscript out of range");
+  if (index < 1 || index > Count()) throw com::Error(com::kErrSubscriptOutOfRange, u"VBIDE", u"Subscript out of range");
   return p->components()[static_cast<size_t>(index - 1)];
 }
 
 std::shared_ptr<vbide::VBComponent> ProjectComponents::Item(const std::u16string& name) {
   if (auto c = Live()->FindComponent(name)) return c;
-  throw com::Error(9, u"VBIDE", u"Subscript out of range: no component '" + name + u"'");
+  throw com::Error(com::kErrSubscriptOutOfRange, u"VBIDE", u"Subscript out of range: no component '" + name + u"'");
 }
 
 void ProjectComponents::Remove(const std::shared_ptr<vbide::VBComponent>& component) {

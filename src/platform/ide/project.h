@@ -54,6 +54,9 @@ class Project final : public vbide::VBProject, public std::enable_shared_from_th
   std::shared_ptr<Component> FindComponent(std::u16string_view name) const;
   std::shared_ptr<vbide::VBComponentsEvents> events() const { return events_; }
   std::shared_ptr<Ide> ide() const { return ide_.lock(); }
+  // The IDE's file system; kept so that a project the IDE let go still
+  // saves where it was read.
+  const std::shared_ptr<os::FileSystem>& files() const { return files_; }
   bool IsDirty() const;
   bool file_dirty() const { return dirty_; }
 
@@ -76,6 +79,7 @@ class Project final : public vbide::VBProject, public std::enable_shared_from_th
   size_t NewEntryLine() const;
 
   std::weak_ptr<Ide> ide_;
+  std::shared_ptr<os::FileSystem> files_;
   std::filesystem::path file_;
   TextLines lines_;
   std::u16string name_;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/com/text.h"
 #include "platform/ide/stored_value.h"
 
@@ -216,10 +217,10 @@ void WriteSectionValue(TextLines& lines, std::u16string_view section, std::u16st
     return false;
   };
   if (bad(section, u"[]") || !lines.CanHold(section)) {
-    throw com::Error(5, u"VBIDE", u"'" + std::u16string(section) + u"' cannot name a section of a project file.");
+    throw com::Error(com::kErrInvalidCall, u"VBIDE", u"'" + std::u16string(section) + u"' cannot name a section of a project file.");
   }
   if (bad(key, u"=[") || !lines.CanHold(key)) {
-    throw com::Error(5, u"VBIDE", u"'" + std::u16string(key) + u"' cannot name a key of a project file.");
+    throw com::Error(com::kErrInvalidCall, u"VBIDE", u"'" + std::u16string(key) + u"' cannot name a key of a project file.");
   }
   auto format = [&](bool ascii_only) {
     std::u16string line;

@@ -1,12 +1,13 @@
 #include "platform/ide/tool_windows.h"
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/com/text.h"
 
 namespace ide {
 
 std::shared_ptr<vbide::Window> ToolWindows::Item(int32_t index) {
-  if (index < 1 || index > Count()) throw com::Error(9, u"VBIDE", u"Subscript out of range");
+  if (index < 1 || index > Count()) throw com::Error(com::kErrSubscriptOutOfRange, u"VBIDE", u"Subscript out of range");
   return windows_[static_cast<size_t>(index - 1)];
 }
 
@@ -16,7 +17,7 @@ std::shared_ptr<vbide::Window> ToolWindows::CreateToolWindow(const std::shared_p
                                                              const std::u16string& GuidPosition,
                                                              std::shared_ptr<com::Object>& DocObj) {
   if (!com::IsClsid(GuidPosition)) {
-    throw com::Error(5, u"VBIDE", u"'" + GuidPosition + u"' is not a window position GUID.");
+    throw com::Error(com::kErrInvalidCall, u"VBIDE", u"'" + GuidPosition + u"' is not a window position GUID.");
   }
   std::shared_ptr<com::Object> document = classes_.CreateObject(ProgID);
   auto window = std::make_shared<ToolWindow>(Caption, GuidPosition, document);

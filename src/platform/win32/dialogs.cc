@@ -1,6 +1,7 @@
 #include "platform/win32/dialogs.h"
 
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 #include "platform/win32/keyboard.h"
@@ -51,7 +52,7 @@ void Beep() { MessageBeep(0xFFFFFFFFu); }
 
 void SendKeys(std::u16string_view keys, bool wait) {
   std::optional<std::vector<KeyStroke>> strokes = ParseSendKeys(keys);
-  if (!strokes) throw com::Error(5, u"", u"Invalid procedure call or argument");
+  if (!strokes) throw com::Error(com::kErrInvalidCall, u"", u"Invalid procedure call or argument");
   Current().driver().KeysSent(keys);
   for (const KeyStroke& stroke : *strokes) Type(stroke, wait);
   if (wait) PumpMessages();

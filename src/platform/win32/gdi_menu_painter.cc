@@ -83,6 +83,44 @@ void GdiMenuPainter::PaintEntry(int32_t hdc, const MenuEntry& entry, const RECT&
   gdi::DrawTextA(dc, entry.text.c_str(), -1, &text, gdi::DT_SINGLELINE | gdi::DT_VCENTER);
 }
 
+void GdiMenuPainter::PaintColumnDivider(int32_t hdc, const RECT& gap) {
+  gdi::RECT line{gap.left + 1, gap.top, gap.right, gap.bottom};
+  gdi::DrawEdge(HdcFromValue(hdc), &line, gdi::EDGE_ETCHED, gdi::BF_LEFT);
+}
+
+// The arrow glyph in the column the system adds at the right of an entry,
+// in the colour the entry's text has: only its dark pixels are painted,
+// so the entry's background stays.
+void GdiMenuPainter::PaintSubMenuArrow(int32_t hdc, const RECT& item, UINT state) {
+  gdi::HDC dc = HdcFromValue(hdc);
+  const int32_t w = std::min(gdi::GetSystemMetrics(gdi::SM_CXMENUCHECK), item.right - item.left);
+  const int32_t h = item.bottom - item.top;
+  if (w < 1 || h < 1) return;
+  gdi::HDC mask = gdi::CreateCompatibleDC(gdi::HDC{});  // monochrome
+  gdi::HBITMAP bits = gdi::CreateCompatibleBitmap(mask, w, h);
+  gdi::HGDIOBJ replaced = gdi::SelectObject(mask, bits);
+  gdi::RECT glyph{0, 0, w, h};
+  gdi::DrawFrameControl(mask, &glyph, gdi::DFC_MENU, gdi::DFCS_MENUARROW);
+  const bool grayed = (state & (ODS_GRAYED | ODS_DISABLED)) != 0;
+  const gdi::COLORREF colour = gdi::GetSysColor(grayed                          ? gdi::COLOR_GRAYTEXT
+                                                : (state & ODS_SELECTED) != 0 ? gdi::COLOR_HIGHLIGHTTEXT
+                                                                              : gdi::COLOR_MENUTEXT);
+  const gdi::COLORREF text = gdi::GetTextColor(dc), back = gdi::GetBkColor(dc);
+  const int32_t x = item.right - w;
+  // Dark pixels cleared to black through the mask, then the colour added.
+  gdi::SetTextColor(dc, gdi::RGB(0, 0, 0));
+  gdi::SetBkColor(dc, gdi::RGB(255, 255, 255));
+  gdi::BitBlt(dc, x, item.top, w, h, mask, 0, 0, gdi::SRCAND);
+  gdi::SetTextColor(dc, colour);
+  gdi::SetBkColor(dc, gdi::RGB(0, 0, 0));
+  gdi::BitBlt(dc, x, item.top, w, h, mask, 0, 0, gdi::SRCPAINT);
+  gdi::SetTextColor(dc, text);
+  gdi::SetBkColor(dc, back);
+  gdi::SelectObject(mask, replaced);
+  gdi::DeleteObject(bits);
+  gdi::DeleteDC(mask);
+}
+
 void GdiMenuPainter::MeasureEntry(const MenuEntry& entry, UINT* width, UINT* height) {
   if ((entry.flags & MF_SEPARATOR) != 0) {
     *width = 8;

@@ -24,6 +24,8 @@ class GdiMenuPainter : public MenuPainter {
   void CloseSurface(HMENU menu, int32_t hdc) override;
   void PaintFrame(int32_t hdc, const RECT& client) override;
   void PaintEntry(int32_t hdc, const MenuEntry& entry, const RECT& item, UINT state) override;
+  void PaintColumnDivider(int32_t hdc, const RECT& gap) override;
+  void PaintSubMenuArrow(int32_t hdc, const RECT& item, UINT state) override;
   void MeasureEntry(const MenuEntry& entry, UINT* width, UINT* height) override;
 
  private:

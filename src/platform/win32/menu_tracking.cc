@@ -248,7 +248,19 @@ void MenuTracker::PaintAll(size_t level) {
   for (int32_t i = 0; i < static_cast<int32_t>(open_[level].entries.size()); ++i) {
     if (level >= open_.size()) return;
     PaintEntry(level, i, ODA_DRAWENTIRE);
+    PaintDivider(level, i);
   }
+}
+
+// The gap left before a MF_MENUBARBREAK column, the menu's full height.
+void MenuTracker::PaintDivider(size_t level, int32_t position) {
+  const MenuEntry* e = EntryAt(level, position);
+  if (e == nullptr || position == 0 || (e->flags & MF_MENUBARBREAK) == 0) return;
+  const OpenPopup& popup = open_[level];
+  if (!painter_ || popup.hdc == 0 || static_cast<size_t>(position) >= popup.entries.size()) return;
+  const int32_t left = popup.entries[static_cast<size_t>(position)].left - popup.rect.left - kBarGap;
+  painter_->PaintColumnDivider(popup.hdc,
+                               {left, kBorder, left + kBarGap, popup.rect.bottom - popup.rect.top - kBorder});
 }
 
 void MenuTracker::PaintEntry(size_t level, int32_t position, UINT action) {
@@ -257,13 +269,17 @@ void MenuTracker::PaintEntry(size_t level, int32_t position, UINT action) {
   OpenPopup& popup = open_[level];
   const RECT item = Offset(popup.entries[static_cast<size_t>(position)], -popup.rect.left, -popup.rect.top);
   const UINT state = ItemState(*e, popup.highlighted == position);
+  const bool has_sub_menu = e->submenu != 0;
   if ((e->flags & MF_OWNERDRAW) == 0) {
     if (painter_ && popup.hdc != 0) painter_->PaintEntry(popup.hdc, *e, item, state);
-    return;
+  } else {
+    DRAWITEMSTRUCT dis{ODT_MENU, 0, static_cast<UINT>(e->id), action, state, popup.menu, popup.hdc, item, e->item_data};
+    PinnedStruct<DRAWITEMSTRUCT> pinned(dis);
+    SendMessageA(owner_, WM_DRAWITEM, 0, pinned.lParam());
+    // The owner may have closed this menu or changed it.
+    if (level >= open_.size() || EntryAt(level, position) == nullptr) return;
   }
-  DRAWITEMSTRUCT dis{ODT_MENU, 0, static_cast<UINT>(e->id), action, state, popup.menu, popup.hdc, item, e->item_data};
-  PinnedStruct<DRAWITEMSTRUCT> pinned(dis);
-  SendMessageA(owner_, WM_DRAWITEM, 0, pinned.lParam());
+  if (has_sub_menu && painter_ && open_[level].hdc != 0) painter_->PaintSubMenuArrow(open_[level].hdc, item, state);
 }
 
 void MenuTracker::Highlight(size_t level, int32_t position, bool by_mouse) {

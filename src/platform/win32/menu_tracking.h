@@ -45,6 +45,11 @@ class MenuPainter {
   // The frame and background, before any entry is painted.
   virtual void PaintFrame(int32_t hdc, const RECT& client) = 0;
   virtual void PaintEntry(int32_t hdc, const MenuEntry& entry, const RECT& item, UINT state) = 0;
+  // What the system adds to entries, owner-drawn ones too: the dividing
+  // line in the gap before a MF_MENUBARBREAK column, and the arrow at the
+  // right edge of an entry that holds a sub-menu (painted after the entry).
+  virtual void PaintColumnDivider(int32_t hdc, const RECT& gap) = 0;
+  virtual void PaintSubMenuArrow(int32_t hdc, const RECT& item, UINT state) = 0;
   // Sizes an entry that is not owner-drawn.
   virtual void MeasureEntry(const MenuEntry& entry, UINT* width, UINT* height) = 0;
 };
@@ -71,6 +76,7 @@ class MenuTracker {
   void Layout(OpenPopup& popup, POINT at, const RECT* exclude, const RECT* beside);
   void PaintAll(size_t level);
   void PaintEntry(size_t level, int32_t position, UINT action);
+  void PaintDivider(size_t level, int32_t position);
   void Highlight(size_t level, int32_t position, bool by_mouse);
   void OpenSubMenu(size_t level, int32_t position, bool highlight_first);
   void Execute(size_t level, int32_t position);

@@ -5,20 +5,14 @@
 
 #include <cstdlib>
 
+#include "platform/os/replace_file.h"
 #include "platform/winreg/reg_file.h"
 
 namespace winreg {
-namespace {
+using os::FileStamp;
+using os::Status;
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-}  // namespace
-
-RegistryFile::RegistryFile(std::string path, std::shared_ptr<FileSystem> fs)
+RegistryFile::RegistryFile(std::string path, std::shared_ptr<os::FileSystem> fs)
     : path_(std::move(path)), fs_(std::move(fs)) {}
 
 bool RegistryFile::Refresh() {
@@ -66,9 +60,9 @@ LONG RegistryFile::Update(const std::function<LONG(Hive&)>& change) {
   // A registry file that is a link to another file (kept with other
   // configuration files, say) stays a link: the file it leads to is replaced.
   const std::string target = fs_->ResolveLinks(path_);
-  Status status = fs_->CreateDirectories(FolderOf(target));
+  Status status = fs_->CreateDirectories(os::FolderOf(target));
   if (!status.ok()) return Fail(ERROR_WRITE_FAULT, status);
-  std::unique_ptr<FileLock> lock;
+  std::unique_ptr<os::FileLock> lock;
   status = fs_->Lock(target + ".lock", lock);
   if (!status.ok()) return Fail(ERROR_WRITE_FAULT, status);
 
@@ -77,13 +71,8 @@ LONG RegistryFile::Update(const std::function<LONG(Hive&)>& change) {
   LONG result = change(changed);
   if (result != ERROR_SUCCESS || changed == hive_) return result;
 
-  std::string temp = target + ".tmp";
-  status = fs_->WriteFile(temp, FormatRegFile(changed));
-  if (status.ok()) status = fs_->Rename(temp, target);
-  if (!status.ok()) {
-    fs_->RemoveFile(temp);
-    return Fail(ERROR_WRITE_FAULT, status);
-  }
+  status = os::ReplaceFile(*fs_, target, FormatRegFile(changed));
+  if (!status.ok()) return Fail(ERROR_WRITE_FAULT, status);
   hive_ = std::move(changed);
   stamp_ = fs_->Stat(path_);
   problem_.clear();

@@ -19,14 +19,14 @@
 #include <memory>
 #include <string>
 
-#include "platform/winreg/file_system.h"
+#include "platform/os/file_system.h"
 #include "platform/winreg/hive.h"
 
 namespace winreg {
 
 class RegistryFile {
  public:
-  explicit RegistryFile(std::string path, std::shared_ptr<FileSystem> fs = PosixFileSystem());
+  explicit RegistryFile(std::string path, std::shared_ptr<os::FileSystem> fs = os::PosixFileSystem());
 
   const std::string& path() const { return path_; }
 
@@ -46,12 +46,12 @@ class RegistryFile {
 
  private:
   bool Refresh();
-  LONG Fail(LONG code, const Status& status);
+  LONG Fail(LONG code, const os::Status& status);
 
   std::string path_;
-  std::shared_ptr<FileSystem> fs_;
+  std::shared_ptr<os::FileSystem> fs_;
   Hive hive_;
-  FileStamp stamp_;
+  os::FileStamp stamp_;
   bool loaded_ = false;
   bool broken_ = false;
   std::string problem_;

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/winreg/fault_file_system.h"
+#include "platform/os/fault_file_system.h"
 #include "platform/winreg/registry.h"
 
 namespace winreg {
@@ -39,7 +39,17 @@ class RegistryFileTest : public testing::Test {
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
 
-  std::unique_ptr<Registry> Open(std::shared_ptr<FileSystem> fs = PosixFileSystem()) {
+  // Temporary files left beside the registry file.
+  int TemporaryFiles() const {
+    int count = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir_ + "/config", ec)) {
+      count += entry.path().filename().string().find(".tmp") != std::string::npos;
+    }
+    return count;
+  }
+
+  std::unique_ptr<Registry> Open(std::shared_ptr<os::FileSystem> fs = os::PosixFileSystem()) {
     return std::make_unique<Registry>(std::make_unique<RegistryFile>(path_, std::move(fs)));
   }
 
@@ -146,7 +156,7 @@ TEST_F(RegistryFileTest, ALinkedFileStaysALink) {
 }
 
 TEST_F(RegistryFileTest, AnUnchangedFileIsReadOnceAndAChangedOneAgain) {
-  auto fs = std::make_shared<FaultFileSystem>();
+  auto fs = std::make_shared<os::FaultFileSystem>();
   auto reg = Open(fs);
   ASSERT_EQ(SetDword(*reg, "Shared", 1), ERROR_SUCCESS);
   int reads = fs->reads;
@@ -173,7 +183,7 @@ TEST_F(RegistryFileTest, AFileWithASyntaxErrorIsReportedAndNeverOverwritten) {
   EXPECT_EQ(SetDword(*reg, "New", 1), ERROR_BADDB);
   EXPECT_EQ(reg->Problem(), path_ + ":5: dword: needs 1 to 8 hex digits");
   EXPECT_EQ(ReadAll(path_), broken);
-  EXPECT_FALSE(std::filesystem::exists(path_ + ".tmp"));
+  EXPECT_EQ(TemporaryFiles(), 0);
   EXPECT_EQ(reg->OpenKeyCount(), 0);
 
   WriteAll(path_, broken.substr(0, broken.find("\"Bad\"")));  // repaired by hand
@@ -203,7 +213,7 @@ TEST_F(RegistryFileTest, AFailedWriteOrRenameLeavesTheOldFileWhole) {
       auto reg = Open();
       ASSERT_EQ(SetDword(*reg, "Old", 7), ERROR_SUCCESS);
     }
-    auto fs = std::make_shared<FaultFileSystem>();
+    auto fs = std::make_shared<os::FaultFileSystem>();
     fs->fail_write_at = c.write_fault;
     fs->fail_rename_at = c.rename_fault;
     auto reg = Open(fs);
@@ -219,7 +229,7 @@ TEST_F(RegistryFileTest, AFailedWriteOrRenameLeavesTheOldFileWhole) {
       } else {
         EXPECT_EQ(result, ERROR_SUCCESS);
       }
-      EXPECT_FALSE(std::filesystem::exists(path_ + ".tmp"));
+      EXPECT_EQ(TemporaryFiles(), 0);
     }
     auto fresh = Open();
     EXPECT_EQ(GetDword(*fresh, "Old"), 7u);

@@ -2,11 +2,12 @@
 // and fails the N-th write or rename on request.
 #pragma once
 
+#include <cerrno>
 #include <memory>
 
-#include "platform/winreg/file_system.h"
+#include "platform/os/file_system.h"
 
-namespace winreg {
+namespace os {
 
 class FaultFileSystem : public FileSystem {
  public:
@@ -19,21 +20,22 @@ class FaultFileSystem : public FileSystem {
   int fail_rename_at = 0;
 
   FileStamp Stat(const std::string& path) override { return base_->Stat(path); }
+  bool CanWrite(const std::string& path) override { return base_->CanWrite(path); }
   std::string ResolveLinks(const std::string& path) override { return base_->ResolveLinks(path); }
   Status ReadFile(const std::string& path, std::string& contents, FileStamp& stamp) override {
     ++reads;
     return base_->ReadFile(path, contents, stamp);
   }
-  Status WriteFile(const std::string& path, std::string_view contents) override {
+  Status WriteFile(const std::string& path, std::string_view contents, unsigned mode) override {
     if (++writes == fail_write_at) {
       // A write that fails half way leaves a partial file behind.
-      base_->WriteFile(path, contents.substr(0, contents.size() / 2));
-      return Status::Error("cannot write " + path + ": No space left on device");
+      base_->WriteFile(path, contents.substr(0, contents.size() / 2), mode);
+      return Status::FromErrno("write", path, ENOSPC);
     }
-    return base_->WriteFile(path, contents);
+    return base_->WriteFile(path, contents, mode);
   }
   Status Rename(const std::string& from, const std::string& to) override {
-    if (++renames == fail_rename_at) return Status::Error("cannot replace " + to + ": Input/output error");
+    if (++renames == fail_rename_at) return Status::FromErrno("replace", to, EIO);
     return base_->Rename(from, to);
   }
   Status RemoveFile(const std::string& path) override { return base_->RemoveFile(path); }
@@ -46,4 +48,4 @@ class FaultFileSystem : public FileSystem {
   std::shared_ptr<FileSystem> base_;
 };
 
-}  // namespace winreg
+}  // namespace os

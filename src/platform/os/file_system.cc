@@ -1,4 +1,4 @@
-#include "platform/winreg/file_system.h"
+#include "platform/os/file_system.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <utility>
 
-namespace winreg {
+namespace os {
 namespace {
 
 FileStamp StampOf(const struct stat& st) {
@@ -19,13 +19,9 @@ FileStamp StampOf(const struct stat& st) {
           static_cast<uint64_t>(st.st_ino),
           static_cast<uint64_t>(st.st_size),
           st.st_mtim.tv_sec * 1'000'000'000LL + st.st_mtim.tv_nsec,
-          st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec};
-}
-
-std::string Folder(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
+          st.st_ctim.tv_sec * 1'000'000'000LL + st.st_ctim.tv_nsec,
+          static_cast<unsigned>(st.st_mode & 07777),
+          S_ISREG(st.st_mode)};
 }
 
 class Fd {
@@ -62,6 +58,8 @@ class Posix : public FileSystem {
     return StampOf(st);
   }
 
+  bool CanWrite(const std::string& path) override { return ::access(path.c_str(), W_OK) == 0; }
+
   std::string ResolveLinks(const std::string& path) override {
     namespace fs = std::filesystem;
     fs::path file = path;
@@ -78,12 +76,13 @@ class Posix : public FileSystem {
   Status ReadFile(const std::string& path, std::string& contents, FileStamp& stamp) override {
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
-      if (errno == ENOENT) return Status::NotFound(path + " does not exist");
+      if (errno == ENOENT) return Status::NotFound(path);
       return Status::FromErrno("open", path, errno);
     }
     struct stat st;
     if (::fstat(fd.get(), &st) != 0) return Status::FromErrno("read", path, errno);
-    if (!S_ISREG(st.st_mode)) return Status::Error("cannot read " + path + ": not a regular file");
+    if (S_ISDIR(st.st_mode)) return Status::Error("read", path, "it is a folder");
+    if (!S_ISREG(st.st_mode)) return Status::Error("read", path, "not a regular file");
     contents.clear();
     char buf[65536];
     while (true) {
@@ -97,11 +96,12 @@ class Posix : public FileSystem {
     return Status::Ok();
   }
 
-  Status WriteFile(const std::string& path, std::string_view contents) override {
+  Status WriteFile(const std::string& path, std::string_view contents, unsigned mode) override {
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (fd.get() < 0) return Status::FromErrno("create", path, errno);
-    // A left-over file of the same name keeps its mode through O_TRUNC.
-    if (::fchmod(fd.get(), 0600) != 0) return Status::FromErrno("create", path, errno);
+    // A left-over file of the same name keeps its mode through O_TRUNC, and
+    // a new one's is narrowed by the umask.
+    if (::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0) return Status::FromErrno("create", path, errno);
     while (!contents.empty()) {
       ssize_t n = ::write(fd.get(), contents.data(), contents.size());
       if (n < 0 && errno == EINTR) continue;
@@ -117,7 +117,7 @@ class Posix : public FileSystem {
     if (::rename(from.c_str(), to.c_str()) != 0) return Status::FromErrno("replace", to, errno);
     // The rename itself is made durable by flushing the folder; a failure
     // here no longer risks the file's content, so it is not reported.
-    Fd dir(::open(Folder(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    Fd dir(::open(FolderOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dir.get() >= 0) ::fsync(dir.get());
     return Status::Ok();
   }
@@ -130,9 +130,9 @@ class Posix : public FileSystem {
   Status CreateDirectories(const std::string& path) override {
     struct stat st;
     if (::stat(path.c_str(), &st) == 0) {
-      return S_ISDIR(st.st_mode) ? Status::Ok() : Status::Error("cannot create folder " + path + ": a file is in the way");
+      return S_ISDIR(st.st_mode) ? Status::Ok() : Status::Error("create folder", path, "a file is in the way");
     }
-    std::string parent = Folder(path);
+    std::string parent = FolderOf(path);
     if (parent != path && parent != "." && parent != "/") {
       Status s = CreateDirectories(parent);
       if (!s.ok()) return s;
@@ -156,10 +156,12 @@ class Posix : public FileSystem {
 
 }  // namespace
 
-Status Status::FromErrno(std::string_view what, const std::string& path, int errno_value) {
-  return Error("cannot " + std::string(what) + " " + path + ": " + std::strerror(errno_value));
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 std::shared_ptr<FileSystem> PosixFileSystem() { return std::make_shared<Posix>(); }
 
-}  // namespace winreg
+}  // namespace os

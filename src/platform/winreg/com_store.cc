@@ -1,12 +1,10 @@
-#include "platform/ide/winreg_store.h"
+#include "platform/winreg/com_store.h"
 
 #include "platform/com/error.h"
 #include "platform/com/text.h"
 
-namespace ide {
+namespace winreg {
 namespace {
-
-using namespace winreg;
 
 HKEY RootKey(com::RegistryRoot root) {
   return root == com::RegistryRoot::kClassesRoot ? HKEY_CLASSES_ROOT : HKEY_CURRENT_USER;
@@ -37,7 +35,7 @@ class KeyHandle {
 
 }  // namespace
 
-void WinregStore::Set(com::RegistryRoot root, const std::u16string& key, const std::u16string& name, DWORD type,
+void ComStore::Set(com::RegistryRoot root, const std::u16string& key, const std::u16string& name, DWORD type,
                       const std::string& data) {
   KeyHandle handle(registry_);
   DWORD disposition = 0;
@@ -50,21 +48,21 @@ void WinregStore::Set(com::RegistryRoot root, const std::u16string& key, const s
   if (result != ERROR_SUCCESS) Fail(result, key, registry_);
 }
 
-void WinregStore::SetString(com::RegistryRoot root, const std::u16string& key, const std::u16string& name,
+void ComStore::SetString(com::RegistryRoot root, const std::u16string& key, const std::u16string& name,
                             const std::u16string& value) {
   std::string data = com::ToAnsi(value);
   data.push_back('\0');
   Set(root, key, name, REG_SZ, data);
 }
 
-void WinregStore::SetDword(com::RegistryRoot root, const std::u16string& key, const std::u16string& name,
+void ComStore::SetDword(com::RegistryRoot root, const std::u16string& key, const std::u16string& name,
                            uint32_t value) {
   std::string data(4, '\0');
   for (int i = 0; i < 4; ++i) data[static_cast<size_t>(i)] = static_cast<char>((value >> (8 * i)) & 0xFF);
   Set(root, key, name, REG_DWORD, data);
 }
 
-std::optional<std::pair<DWORD, std::string>> WinregStore::Get(com::RegistryRoot root, const std::u16string& key,
+std::optional<std::pair<DWORD, std::string>> ComStore::Get(com::RegistryRoot root, const std::u16string& key,
                                                               const std::u16string& name) {
   KeyHandle handle(registry_);
   if (registry_.RegOpenKeyExA(RootKey(root), com::ToAnsi(key).c_str(), 0, KEY_READ, handle.out()) != ERROR_SUCCESS) {
@@ -85,7 +83,7 @@ std::optional<std::pair<DWORD, std::string>> WinregStore::Get(com::RegistryRoot 
   return std::make_pair(type, std::move(data));
 }
 
-std::optional<std::u16string> WinregStore::GetString(com::RegistryRoot root, const std::u16string& key,
+std::optional<std::u16string> ComStore::GetString(com::RegistryRoot root, const std::u16string& key,
                                                      const std::u16string& name) {
   auto value = Get(root, key, name);
   if (!value || (value->first != REG_SZ && value->first != REG_EXPAND_SZ)) return std::nullopt;
@@ -94,7 +92,7 @@ std::optional<std::u16string> WinregStore::GetString(com::RegistryRoot root, con
   return com::FromAnsi(data);
 }
 
-std::optional<uint32_t> WinregStore::GetDword(com::RegistryRoot root, const std::u16string& key,
+std::optional<uint32_t> ComStore::GetDword(com::RegistryRoot root, const std::u16string& key,
                                               const std::u16string& name) {
   auto value = Get(root, key, name);
   if (!value || value->first != REG_DWORD || value->second.size() != 4) return std::nullopt;
@@ -103,7 +101,7 @@ std::optional<uint32_t> WinregStore::GetDword(com::RegistryRoot root, const std:
   return result;
 }
 
-std::vector<std::u16string> WinregStore::SubKeys(com::RegistryRoot root, const std::u16string& key) {
+std::vector<std::u16string> ComStore::SubKeys(com::RegistryRoot root, const std::u16string& key) {
   std::vector<std::u16string> names;
   KeyHandle handle(registry_);
   if (registry_.RegOpenKeyExA(RootKey(root), com::ToAnsi(key).c_str(), 0, KEY_READ, handle.out()) != ERROR_SUCCESS) {
@@ -119,16 +117,16 @@ std::vector<std::u16string> WinregStore::SubKeys(com::RegistryRoot root, const s
   return names;
 }
 
-bool WinregStore::KeyExists(com::RegistryRoot root, const std::u16string& key) {
+bool ComStore::KeyExists(com::RegistryRoot root, const std::u16string& key) {
   KeyHandle handle(registry_);
   return registry_.RegOpenKeyExA(RootKey(root), com::ToAnsi(key).c_str(), 0, KEY_READ, handle.out()) == ERROR_SUCCESS;
 }
 
-void WinregStore::DeleteTree(com::RegistryRoot root, const std::u16string& key) {
+void ComStore::DeleteTree(com::RegistryRoot root, const std::u16string& key) {
   // The registry deletes only keys without sub-keys: the deepest go first.
   for (const std::u16string& sub : SubKeys(root, key)) DeleteTree(root, key + u"\\" + sub);
   LONG result = registry_.RegDeleteKeyA(RootKey(root), com::ToAnsi(key).c_str());
   if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) Fail(result, key, registry_);
 }
 
-}  // namespace ide
+}  // namespace winreg

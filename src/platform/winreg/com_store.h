@@ -1,15 +1,15 @@
-// The registry keys the IDE and COM servers use, kept in our registry
-// stand-in through its ANSI functions.
+// The registry keys the IDE and COM servers use, kept in the registry
+// through its ANSI functions.
 #pragma once
 
 #include "platform/com/registry_store.h"
 #include "platform/winreg/registry.h"
 
-namespace ide {
+namespace winreg {
 
-class WinregStore final : public com::RegistryStore {
+class ComStore final : public com::RegistryStore {
  public:
-  explicit WinregStore(winreg::Registry& registry) : registry_(registry) {}
+  explicit ComStore(Registry& registry) : registry_(registry) {}
   void SetString(com::RegistryRoot root, const std::u16string& key, const std::u16string& name,
                  const std::u16string& value) override;
   void SetDword(com::RegistryRoot root, const std::u16string& key, const std::u16string& name, uint32_t value) override;
@@ -22,11 +22,11 @@ class WinregStore final : public com::RegistryStore {
   void DeleteTree(com::RegistryRoot root, const std::u16string& key) override;
 
  private:
-  void Set(com::RegistryRoot root, const std::u16string& key, const std::u16string& name, winreg::DWORD type,
+  void Set(com::RegistryRoot root, const std::u16string& key, const std::u16string& name, DWORD type,
            const std::string& data);
-  std::optional<std::pair<winreg::DWORD, std::string>> Get(com::RegistryRoot root, const std::u16string& key,
+  std::optional<std::pair<DWORD, std::string>> Get(com::RegistryRoot root, const std::u16string& key,
                                                            const std::u16string& name);
-  winreg::Registry& registry_;
+  Registry& registry_;
 };
 
-}  // namespace ide
+}  // namespace winreg

@@ -1,5 +1,6 @@
-// The file operations the registry file needs, behind one small interface
-// so tests can wrap it and make a chosen write or rename fail.
+// The file operations the registry file and the IDE's project files need,
+// behind one small interface so tests can wrap it and make a chosen write
+// or rename fail.
 #pragma once
 
 #include <cstdint>
@@ -7,29 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace winreg {
+#include "platform/os/status.h"
 
-// The result of a file operation; a failure carries a message naming the
-// operation, the file and the reason.
-class Status {
- public:
-  enum class Code { kOk, kNotFound, kError };
-
-  static Status Ok() { return Status(Code::kOk, {}); }
-  static Status NotFound(std::string message) { return Status(Code::kNotFound, std::move(message)); }
-  static Status Error(std::string message) { return Status(Code::kError, std::move(message)); }
-  // "cannot <what> <path>: <strerror(errno_value)>"
-  static Status FromErrno(std::string_view what, const std::string& path, int errno_value);
-
-  bool ok() const { return code_ == Code::kOk; }
-  bool not_found() const { return code_ == Code::kNotFound; }
-  const std::string& message() const { return message_; }
-
- private:
-  Status(Code code, std::string message) : code_(code), message_(std::move(message)) {}
-  Code code_;
-  std::string message_;
-};
+namespace os {
 
 // What identifies one version of a file: a file replaced by rename gets a
 // new inode, one rewritten in place a new size or time.
@@ -40,6 +21,8 @@ struct FileStamp {
   uint64_t size = 0;
   int64_t mtime_ns = 0;
   int64_t ctime_ns = 0;
+  unsigned mode = 0;  // permission bits
+  bool regular = false;
   friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
 
@@ -53,14 +36,18 @@ class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
+  // Follows symbolic links; `exists` is false when nothing is there.
   virtual FileStamp Stat(const std::string& path) = 0;
+  // Whether this process may write the file (as the system decides, which
+  // for the super-user is nearly always).
+  virtual bool CanWrite(const std::string& path) = 0;
   // The file a symbolic link at `path` leads to, else `path` itself.
   virtual std::string ResolveLinks(const std::string& path) = 0;
   // The whole file and the stamp of what was read; NotFound when missing.
   virtual Status ReadFile(const std::string& path, std::string& contents, FileStamp& stamp) = 0;
-  // Creates or truncates the file with mode 0600, writes it and flushes it
-  // to the disk before returning.
-  virtual Status WriteFile(const std::string& path, std::string_view contents) = 0;
+  // Creates or truncates the file with permissions `mode`, writes it and
+  // flushes it to the disk before returning.
+  virtual Status WriteFile(const std::string& path, std::string_view contents, unsigned mode) = 0;
   // Renames atomically over `to` and flushes the folder.
   virtual Status Rename(const std::string& from, const std::string& to) = 0;
   virtual Status RemoveFile(const std::string& path) = 0;
@@ -68,9 +55,17 @@ class FileSystem {
   virtual Status CreateDirectories(const std::string& path) = 0;
   // Waits for an exclusive advisory lock on the file, creating it if needed.
   virtual Status Lock(const std::string& path, std::unique_ptr<FileLock>& lock) = 0;
+
+  Status ReadFile(const std::string& path, std::string& contents) {
+    FileStamp ignored;
+    return ReadFile(path, contents, ignored);
+  }
 };
+
+// The folder part of a path: "." for a bare name, "/" for a file at the root.
+std::string FolderOf(const std::string& path);
 
 // The operating system's files.
 std::shared_ptr<FileSystem> PosixFileSystem();
 
-}  // namespace winreg
+}  // namespace os

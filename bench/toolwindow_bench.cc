@@ -1,0 +1,97 @@
+// Expanding a 20,000-line component into the tool window's tree, end to
+// end from the code text to the nodes (options read, line tree built, nodes
+// added, error lines made visible), against the engine alone on the same
+// text (reader, line tree and node records). Read the result as the ratio
+// of the two times; the goal is at most 2.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "addin/engine/code_tree.h"
+#include "addin/settings/m_settings.h"
+#include "addin/toolwindow/code_tree_loader.h"
+#include "addin/toolwindow/doc_state.h"
+#include "platform/comctl/constants.h"
+#include "platform/gdi/context.h"
+#include "platform/gdi/system_settings.h"
+#include "platform/win32/context.h"
+#include "platform/win32/window_api.h"
+#include "realistic_code.h"
+
+namespace {
+
+constexpr char16_t kComponentKey[] = u"Module1~Project1~";
+
+// Real-looking procedures, one procedure nested 400 blocks deep, and 600
+// procedures with a misplaced block end each: 20,000 lines.
+const std::u16string& BigComponent() {
+  static const std::u16string text = [] {
+    std::u16string t = bench::RealisticModule(15000);
+    t += u"Sub Deep()\r\n";
+    for (int i = 0; i < 400; ++i) t += u"    If a Then\r\n        x = x + 1\r\n";
+    for (int i = 0; i < 400; ++i) t += u"    End If\r\n";
+    t += u"End Sub\r\n";
+    for (int i = 0; i < 600; ++i) {
+      t += u"Sub Broken" + com::DecimalText(i) + u"()\r\n    For i = 1 To 3\r\n        Call Work(i)\r\n    Next j\r\n";
+      t += u"    Loop\r\nEnd Sub\r\n";
+    }
+    size_t lines = 0;
+    for (char16_t c : t) lines += c == u'\n';
+    while (lines < 20000) t += u"' filler\r\n", ++lines;
+    return t;
+  }();
+  return text;
+}
+
+void EngineAlone(benchmark::State& state) {
+  const std::u16string& text = BigComponent();
+  engine::DisplayOptions options;
+  size_t nodes = 0;
+  for (auto _ : state) {
+    engine::LoadedCode code = engine::LoadCode(kComponentKey, text, options);
+    nodes = code.nodes.size();
+    benchmark::DoNotOptimize(code.nodes.data());
+  }
+  state.counters["nodes"] = static_cast<double>(nodes);
+}
+
+void ExpandIntoTree(benchmark::State& state) {
+  const std::u16string& text = BigComponent();
+  win32::Context win;
+  win32::ContextScope win_scope{win};
+  gdi::Context graphics{gdi::SystemSettings::ForTests()};
+  gdi::ContextScope graphics_scope{graphics};
+  win32::WindowSpec spec;
+  spec.width = 300;
+  spec.height = 600;
+  toolwindow::DocState doc;
+  doc.hWnd = win32::NewWindow(spec);
+  doc.treMain = std::make_unique<comctl::TreeView>(doc.hWnd, 0, 33, 300, 560);
+  doc.settings = std::make_shared<settings::mSettings>(std::make_shared<winreg::Registry>());
+  doc.nodes = doc.treMain->Nodes();
+  comctl::Nodes& nodes = *doc.nodes;
+  nodes.Add({}, comctl::tvwNext, u"Project~Project1", u"Project1");
+  nodes.Add(u"Project~Project1", comctl::tvwChild, u"Type~Modules~Project1", u"Modules");
+  auto component = nodes.Add(u"Type~Modules~Project1", comctl::tvwChild, kComponentKey, u"Module1");
+  int32_t count = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    while (component->Child()) nodes.Remove(component->Child()->Key());
+    component->Expanded(false);
+    doc.nodeRoot = component;
+    state.ResumeTiming();
+    {
+      toolwindow::HiddenTree hidden(doc.treMain.get());
+      toolwindow::CodeTreeLoader(doc).StartLoad(kComponentKey, text);
+    }
+    count = nodes.Count();
+    benchmark::DoNotOptimize(doc.treMain->TopRow());
+  }
+  state.counters["nodes"] = static_cast<double>(count);
+}
+
+}  // namespace
+
+BENCHMARK(EngineAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExpandIntoTree)->Unit(benchmark::kMillisecond);

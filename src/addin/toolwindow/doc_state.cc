@@ -1,0 +1,1 @@
+#include "addin/toolwindow/doc_state.h"
