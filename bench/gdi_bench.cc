@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/gdi/gdi.h"
+#include "platform/session/session.h"
 
 namespace {
 
@@ -14,10 +15,10 @@ using namespace gdi;
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 
-// A context with a 1920 × 1080 colour bitmap selected into a memory DC.
+// A session with a 1920 × 1080 colour bitmap selected into a memory DC.
 struct Screen {
-  Context ctx{SystemSettings::Classic()};
-  ContextScope scope{ctx};
+  session::Session session;
+  session::Scope scope{session};
   HDC dc;
   HBITMAP bitmap;
   HGDIOBJ previous;
@@ -101,7 +102,7 @@ void TextBench(benchmark::State& state, const char* face) {
   LOGFONTA lf = MakeLogFont(face, -11);
   HFONT font = CreateFontIndirectA(&lf);
   if (!font) {
-    state.SkipWithError(s.ctx.last_font_error().c_str());
+    state.SkipWithError(Graphics().last_font_error().c_str());
     return;
   }
   HGDIOBJ old = SelectObject(s.dc, font);

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "addin/popupmenu/popup_menu.h"
-#include "platform/gdi/context.h"
+#include "platform/session/test_environment.h"
 #include "platform/win32/context.h"
 #include "platform/win32/window_api.h"
 
@@ -45,10 +45,7 @@ std::string OpenEverySubMenu() {
 }
 
 void BM_BuildMenu(benchmark::State& state) {
-  gdi::Context graphics(gdi::SystemSettings::ForTests());
-  gdi::ContextScope graphics_scope(graphics);
-  Context context;
-  ContextScope scope(context);
+  session::TestEnvironment env;
   HWND owner = Owner();
   for (auto _ : state) {
     auto menu = Build(owner);
@@ -58,15 +55,12 @@ void BM_BuildMenu(benchmark::State& state) {
 BENCHMARK(BM_BuildMenu);
 
 void BM_BuildAndShowMenu(benchmark::State& state) {
-  gdi::Context graphics(gdi::SystemSettings::ForTests());
-  gdi::ContextScope graphics_scope(graphics);
-  Context context;
-  ContextScope scope(context);
+  session::TestEnvironment env;
   HWND owner = Owner();
   const std::string script = OpenEverySubMenu();
   for (auto _ : state) {
     auto menu = Build(owner);
-    context.scripted_menu_driver().Script(script);
+    win32::Current().scripted_menu_driver().Script(script);
     benchmark::DoNotOptimize(menu->ShowPopupMenu(0, 0));
   }
 }

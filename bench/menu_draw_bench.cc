@@ -10,7 +10,7 @@
 #include "addin/popupmenu/nc_metrics.h"
 #include "addin/popupmenu/owner_draw.h"
 #include "addin/popupmenu/owner_measure.h"
-#include "platform/gdi/context.h"
+#include "platform/session/test_environment.h"
 #include "platform/gdi/gdi.h"
 
 namespace {
@@ -40,7 +40,7 @@ std::vector<tMenuItem> Items() {
 }
 
 struct Bench {
-  Bench() : graphics(gdi::SystemSettings::ForTests()), scope(graphics) {
+  Bench() {
     gdi::HDC display = gdi::CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
     dc = gdi::CreateCompatibleDC(display);
     bitmap = gdi::CreateCompatibleBitmap(display, 240, kItems * 22);
@@ -75,8 +75,7 @@ struct Bench {
     return rects;
   }
 
-  gdi::Context graphics;
-  gdi::ContextScope scope;
+  session::TestEnvironment env;
   gdi::HDC dc;
   gdi::HBITMAP bitmap;
   gdi::HGDIOBJ kept_bitmap, kept_font;

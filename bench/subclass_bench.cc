@@ -7,7 +7,7 @@
 
 #include "addin/subclass/msubclass.h"
 #include "platform/win32/constants.h"
-#include "platform/win32/context.h"
+#include "platform/session/test_environment.h"
 #include "platform/win32/window_api.h"
 
 namespace {
@@ -28,8 +28,7 @@ HWND PlainWindow() {
 }
 
 void BM_SendToPlainWindow(benchmark::State& state) {
-  Context context;
-  ContextScope scope(context);
+  session::TestEnvironment env;
   HWND h = PlainWindow();
   int32_t i = 0;
   for (auto _ : state) benchmark::DoNotOptimize(SendMessageA(h, WM_USER, ++i, 0));
@@ -37,8 +36,7 @@ void BM_SendToPlainWindow(benchmark::State& state) {
 BENCHMARK(BM_SendToPlainWindow);
 
 void BM_SendToSubclassedWindow(benchmark::State& state) {
-  Context context;
-  ContextScope scope(context);
+  session::TestEnvironment env;
   HWND h = PlainWindow();
   auto client = std::make_shared<Counter>();
   subclass::MSubclass::AddMessageClient(client, h, WM_USER);

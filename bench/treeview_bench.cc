@@ -12,8 +12,7 @@
 
 #include "platform/comctl/constants.h"
 #include "platform/comctl/treeview.h"
-#include "platform/gdi/context.h"
-#include "platform/win32/context.h"
+#include "platform/session/test_environment.h"
 #include "platform/win32/window_api.h"
 
 namespace {
@@ -65,10 +64,7 @@ void BM_TreeViewNodes(benchmark::State& state) {
   const auto records = Records(static_cast<int>(state.range(0)));
   const int nodes_total = static_cast<int>(records.size());
   const int big_children = nodes_total - kParents - kSpread;
-  win32::Context win;
-  win32::ContextScope win_scope(win);
-  gdi::Context graphics(gdi::SystemSettings::ForTests());
-  gdi::ContextScope graphics_scope(graphics);
+  session::TestEnvironment env;
   win32::WindowSpec window_spec;
   window_spec.width = 400;
   window_spec.height = 600;

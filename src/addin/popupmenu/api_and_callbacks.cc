@@ -31,7 +31,7 @@ void GlyphInColour(HDC hdc, int32_t x, int32_t y, int32_t w, int32_t h, HDC glyp
 
 }  // namespace
 
-mAPIAndCallbacksState& State() { return Context::Require().Extension<mAPIAndCallbacksState>(); }
+mAPIAndCallbacksState& State() { return session::State<mAPIAndCallbacksState>(); }
 
 void GradientFillRect(HDC hdc, const RECT& rect, COLORREF start, COLORREF end, bool vertical) {
   int32_t near_edge = vertical ? rect.top : rect.left;

@@ -228,21 +228,17 @@ TEST(HighColour, DisplayDepthIsTestedUntilItSucceeds) {
   };
   for (Case c : {Case{32, true}, Case{16, true}, Case{9, true}, Case{8, false}, Case{4, false}}) {
     SCOPED_TRACE(c.bits);
-    SystemSettings s = SystemSettings::ForTests();
-    s.bits_per_pixel = c.bits;
-    Context ctx(s);
-    ContextScope scope(ctx);
+    session::TestEnvironment env;
+    env.screen().bits_per_pixel = c.bits;
     EXPECT_EQ(api::IsHighColourDisplay(), c.high);
-    ctx.settings().bits_per_pixel = c.high ? 8 : 32;  // the answer is kept
+    env.screen().bits_per_pixel = c.high ? 8 : 32;  // the answer is kept
     EXPECT_EQ(api::IsHighColourDisplay(), c.high);
-    EXPECT_EQ(ctx.LiveObjectCount(), 0u);
+    EXPECT_EQ(Graphics().LiveObjectCount(), 0u);
   }
-  SystemSettings s = SystemSettings::ForTests();
-  s.bits_per_pixel = 0;  // the test fails, so it is made again next time
-  Context ctx(s);
-  ContextScope scope(ctx);
+  session::TestEnvironment env;
+  env.screen().bits_per_pixel = 0;  // the test fails, so it is made again next time
   EXPECT_FALSE(api::IsHighColourDisplay());
-  ctx.settings().bits_per_pixel = 24;
+  env.screen().bits_per_pixel = 24;
   EXPECT_TRUE(api::IsHighColourDisplay());
 }
 

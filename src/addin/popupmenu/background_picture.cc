@@ -7,7 +7,7 @@ namespace popupmenu {
 using namespace gdi;
 
 BackgroundPictureCopy::~BackgroundPictureCopy() {
-  if (Context::Current()) Clear();
+  session_.Run([&] { Clear(); });
 }
 
 void BackgroundPictureCopy::Set(HBITMAP picture) {

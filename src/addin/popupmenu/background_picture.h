@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/gdi/gdi.h"
+#include "platform/session/session.h"
 
 namespace popupmenu {
 
@@ -30,6 +31,7 @@ class BackgroundPictureCopy {
   void Tile(gdi::HDC hdc, const gdi::RECT& area) const;
 
  private:
+  session::Ref session_;  // the session the copy's objects belong to
   gdi::HDC dc_;
   gdi::HBITMAP bitmap_;
   gdi::HGDIOBJ replaced_;

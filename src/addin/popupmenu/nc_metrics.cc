@@ -6,8 +6,8 @@
 namespace popupmenu {
 
 cNCMetrics::~cNCMetrics() {
-  // Without a context its objects are already gone with it.
-  if (gdi::Context::Current()) ClearUp();
+  // Once the session has ended, the fonts went with it.
+  session_.Run([&] { ClearUp(); });
 }
 
 bool cNCMetrics::GetMetrics() {

@@ -9,6 +9,7 @@
 #include "platform/com/object.h"
 #include "platform/com/variant.h"
 #include "platform/gdi/gdi.h"
+#include "platform/session/session.h"
 
 namespace popupmenu {
 
@@ -50,6 +51,7 @@ class cNCMetrics : public com::Object {
   // The LOGFONT of a type, or null outside 1 to 6.
   const gdi::LOGFONTA* LogFontOf(int32_t type) const;
 
+  session::Ref session_;  // the session the fonts belong to
   gdi::NONCLIENTMETRICSA ncm_;
   gdi::LOGFONTA icon_font_;
   std::array<gdi::HFONT, 6> fonts_{};

@@ -21,12 +21,6 @@ constexpr gdi::COLORREF kUntouched = gdi::RGB(255, 0, 255);
 constexpr gdi::COLORREF kRed = gdi::RGB(255, 0, 0);
 constexpr int32_t kWidth = 80, kH = 22;
 
-gdi::SystemSettings WithDepth(int bits) {
-  gdi::SystemSettings s = gdi::SystemSettings::ForTests();
-  s.bits_per_pixel = bits;
-  return s;
-}
-
 tMenuItem Item(std::u16string caption) {
   tMenuItem item;
   item.sCaption = std::move(caption);
@@ -35,7 +29,8 @@ tMenuItem Item(std::u16string caption) {
 
 class OwnerDrawTest : public ::testing::Test {
  protected:
-  explicit OwnerDrawTest(int bits = 32) : ctx_(WithDepth(bits)) {
+  explicit OwnerDrawTest(int bits = 32) {
+    env_.screen().bits_per_pixel = bits;
     metrics.GetMetrics();
     settings.metrics = &metrics;
     settings.default_height = kH;
@@ -72,8 +67,8 @@ class OwnerDrawTest : public ::testing::Test {
            std::abs(gdi::GetBValue(a) - gdi::GetBValue(b)) <= tolerance;
   }
 
-  gdi::Context ctx_;
-  gdi::ContextScope scope_{ctx_};
+  session::TestEnvironment env_;
+  gdi::GraphicsState& ctx_ = gdi::Graphics();
   cNCMetrics metrics;
   DrawSettings settings;
   int32_t last_disabled = 0;

@@ -13,15 +13,12 @@ namespace popupmenu {
 
 namespace {
 
-bool HaveGdi() { return gdi::Context::Current() != nullptr; }
-
 class OwnerDrawing : public MenuDrawing {
  public:
   explicit OwnerDrawing(gdi::HINSTANCE module) : module_(module) { CheckedPattern(true); }
   ~OwnerDrawing() override { Release(); }
 
   int32_t OwnerChanged(win32::HWND) override {
-    if (!HaveGdi()) return 22;
     ReleaseMeasuringDC();
     gdi::HDC display = gdi::CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
     measuring_dc_ = gdi::CreateCompatibleDC(display);
@@ -30,12 +27,10 @@ class OwnerDrawing : public MenuDrawing {
   }
 
   int32_t SettingsChanged() override {
-    if (!HaveGdi()) return 22;
     return DefaultHeight();  // refreshing the metrics clears the cached fonts
   }
 
   void Measure(cPopupMenu& menu, int32_t index, int32_t* width, int32_t* height) override {
-    if (!HaveGdi()) return;
     if (!measuring_dc_) OwnerChanged(menu.hWndOwner());
     const ItemSize size = MeasureMenuItem(menu.ItemRecords(), static_cast<size_t>(index - 1), measuring_dc_,
                                           Metrics(), menu.DefaultItemHeight());
@@ -44,7 +39,7 @@ class OwnerDrawing : public MenuDrawing {
   }
 
   void Draw(cPopupMenu& menu, int32_t index, const win32::DRAWITEMSTRUCT& dis, const win32::RECT& rect) override {
-    if (dis.hDC == 0 || !HaveGdi()) return;
+    if (dis.hDC == 0) return;
     const tMenuItem& item = menu.ItemRecords()[static_cast<size_t>(index - 1)];
     DrawRequest request;
     request.dc = gdi::HDC(static_cast<uint32_t>(dis.hDC));
@@ -78,7 +73,6 @@ class OwnerDrawing : public MenuDrawing {
   }
 
   void CheckedPattern(bool load) override {
-    if (!HaveGdi()) return;
     if (pattern_) gdi::DeleteObject(pattern_);
     pattern_ = gdi::HBITMAP();
     if (load && module_)
@@ -87,14 +81,13 @@ class OwnerDrawing : public MenuDrawing {
   }
 
   void SetBackgroundPicture(gdi::HBITMAP picture) override {
-    if (HaveGdi()) picture_.Set(picture);
+    picture_.Set(picture);
   }
   void ClearBackgroundPicture() override {
-    if (HaveGdi()) picture_.Clear();
+    picture_.Clear();
   }
 
   void Release() override {
-    if (!HaveGdi()) return;
     ReleaseMeasuringDC();
     picture_.Clear();
     CheckedPattern(false);

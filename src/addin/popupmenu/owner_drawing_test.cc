@@ -97,7 +97,7 @@ TEST_F(OwnerDrawingTest, ADisabledItemShowsTheHighlightOnlyFromTheKeys) {
 }
 
 TEST_F(OwnerDrawingTest, ThePatternBitmapComesFromTheModule) {
-  gdi_context.settings().bits_per_pixel = 8;
+  env.screen().bits_per_pixel = 8;
   gdi::HINSTANCE module = gdi::CreateModule("addin");
   const uint32_t green[] = {0xFF00FF00u};
   gdi::HBITMAP bitmap = gdi::CreateBitmap(1, 1, 1, 32, green);

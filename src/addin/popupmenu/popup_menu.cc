@@ -15,19 +15,18 @@ std::shared_ptr<cPopupMenu> cPopupMenu::Create(std::unique_ptr<MenuDrawing> draw
 }
 
 cPopupMenu::cPopupMenu(Token, std::unique_ptr<MenuDrawing> drawing)
-    : context_(win32::Current()), drawing_(drawing ? std::move(drawing) : MakeOwnerDrawing()) {
+    : drawing_(drawing ? std::move(drawing) : MakeOwnerDrawing()) {
   RegisterMenuForKeys(this);
 }
 
 cPopupMenu::~cPopupMenu() {
-  // Released from wherever the last reference goes, so act on the context
-  // the object lives in.
-  win32::ContextScope scope(context_);
-  UnregisterMenuForKeys(this);
-  DestroySubClass();
-  Clear();
-  ClearBackgroundPicture();
-  drawing_->Release();
+  session_.Run([&] {
+    UnregisterMenuForKeys(this);
+    DestroySubClass();
+    Clear();
+    ClearBackgroundPicture();
+    drawing_->Release();
+  });
 }
 
 tMenuItem& cPopupMenu::At(int32_t lIndex) {

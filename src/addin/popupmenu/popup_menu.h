@@ -8,8 +8,9 @@
 // While a menu is shown the owner window is subclassed, so the object gets
 // the measuring, drawing, highlighting and sub-menu messages of its menus.
 //
-// The object must be released while the win32::Context it was created in
-// is alive; it registers itself there for shortcut keys.
+// The object belongs to the session it was made in: it registers itself
+// there for shortcut keys, and is released there from wherever the last
+// reference goes (or lets go quietly once that session has ended).
 #pragma once
 
 #include <cstdint>
@@ -25,12 +26,9 @@
 #include "platform/com/event.h"
 #include "platform/com/object.h"
 #include "platform/com/variant.h"
+#include "platform/session/session.h"
 #include "platform/win32/menus.h"
 #include "platform/win32/types.h"
-
-namespace win32 {
-class Context;
-}
 
 namespace popupmenu {
 
@@ -186,7 +184,7 @@ class cPopupMenu : public com::Object,
   bool OnDrawItem(const win32::DRAWITEMSTRUCT& dis);
   void OnSettingsChange();
 
-  win32::Context& context_;
+  session::Ref session_;
   std::vector<tMenuItem> items_;
   // Kept as its own handle, so that removing every item one by one loses
   // no menu: the next first item goes back into it.

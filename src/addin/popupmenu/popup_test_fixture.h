@@ -1,4 +1,4 @@
-// A fresh context with the fixed graphics settings (built-in font, 6 pixels
+// A fresh session with the fixed graphics settings (built-in font, 6 pixels
 // a character, 13 high), an owner window whose procedure records what
 // reaches it, and a menu object owned by that window.
 #pragma once
@@ -11,6 +11,7 @@
 
 #include "addin/popupmenu/popup_menu.h"
 #include "platform/gdi/gdi.h"
+#include "platform/session/test_environment.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 #include "platform/win32/menus.h"
@@ -67,10 +68,9 @@ class PopupMenuTest : public ::testing::Test {
   }
   void RememberProc() { original_proc_ = win32::GetWindowLongA(owner, win32::GWL_WNDPROC); }
 
-  win32::Context context;
-  win32::ContextScope scope{context};
-  gdi::Context gdi_context{gdi::SystemSettings::ForTests()};
-  gdi::ContextScope gdi_scope{gdi_context};
+  session::TestEnvironment env;
+  win32::WindowState& context = win32::Current();
+  gdi::GraphicsState& gdi_context = gdi::Graphics();
   win32::HWND owner{};
   std::vector<Received> received;
   std::vector<int32_t> clicks;

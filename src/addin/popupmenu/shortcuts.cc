@@ -109,7 +109,7 @@ int32_t cPopupMenu::FindMnemonicItem(HMENU hMenu, int32_t iChar) const {
   return 0;
 }
 
-MenuKeyRegistry& MenuKeys() { return Current().ModuleState<MenuKeyRegistry>(); }
+MenuKeyRegistry& MenuKeys() { return session::State<MenuKeyRegistry>(); }
 
 void RegisterMenuForKeys(cPopupMenu* menu) {
   MenuKeyRegistry& keys = MenuKeys();

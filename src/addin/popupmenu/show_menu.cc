@@ -216,7 +216,7 @@ bool cPopupMenu::OnDrawItem(const DRAWITEMSTRUCT& dis) {
   if (index == 0) return false;
   RECT rect = dis.rcItem;
   const tMenuItem& item = items_[static_cast<size_t>(index - 1)];
-  if (dis.hDC != 0 && gdi::Context::Current() != nullptr)
+  if (dis.hDC != 0)
     gdi::SetBkMode(gdi::HDC(static_cast<uint32_t>(dis.hDC)), gdi::TRANSPARENT);
   if (item.bOwnerDraw) {
     bool do_default = false;

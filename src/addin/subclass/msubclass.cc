@@ -17,7 +17,7 @@ using namespace win32;
 
 namespace {
 
-ClientTable& Module() { return Current().ModuleState<ClientTable>(); }
+ClientTable& Module() { return session::State<ClientTable>(); }
 
 [[noreturn]] void Raise(int32_t code, const char16_t* description) {
   throw com::Error(com::kObjectError + code, com::ErrorSource(u"WindowProc"), description);

@@ -1,4 +1,4 @@
-// Test helpers: a context with a window whose original procedure records
+// Test helpers: a session with a window whose original procedure records
 // what reaches it, and a client that records its calls into the same log.
 #pragma once
 
@@ -11,6 +11,7 @@
 
 #include "addin/subclass/isubclass.h"
 #include "addin/subclass/msubclass.h"
+#include "platform/session/test_environment.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 #include "platform/win32/window_api.h"
@@ -66,8 +67,8 @@ class SubclassTest : public ::testing::Test {
     return std::make_shared<TestClient>(name, &log, response);
   }
 
-  win32::Context context;
-  win32::ContextScope scope{context};
+  session::TestEnvironment env;
+  win32::WindowState& context = win32::Current();
   Log log;
 };
 

@@ -9,6 +9,7 @@
 #include "platform/com/variant.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/png.h"
+#include "platform/session/session.h"
 #include "platform/win32/context.h"
 #include "platform/win32/gdi_menu_painter.h"
 #include "platform/win32/menu_driver.h"
@@ -59,10 +60,11 @@ std::unique_ptr<gdi::Surface> Compose(const std::vector<Shot>& shots) {
 }  // namespace
 
 RenderResult RenderMenu(const MenuSpec& menu_spec, bool builtin_font) {
-  win32::Context context;
-  win32::ContextScope scope(context);
-  gdi::Context graphics(builtin_font ? gdi::SystemSettings::ForTests() : gdi::SystemSettings::Classic());
-  gdi::ContextScope graphics_scope(graphics);
+  session::Options options;
+  options.builtin_fonts = builtin_font;
+  session::Session session(std::move(options));
+  session::Scope scope(session);
+  win32::WindowState& context = win32::Current();
 
   win32::WindowSpec window;
   window.x = 8;

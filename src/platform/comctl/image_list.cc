@@ -6,7 +6,9 @@ ImageList::ImageList(int32_t width, int32_t height)
     : width_(width), height_(height), list_(gdi::ImageList_Create(width, height, gdi::ILC_COLOR32 | gdi::ILC_MASK, 4, 4)) {}
 
 ImageList::~ImageList() {
-  if (gdi::Context::Current() && list_) gdi::ImageList_Destroy(list_);
+  session_.Run([&] {
+    if (list_) gdi::ImageList_Destroy(list_);
+  });
 }
 
 int32_t ImageList::Count() const { return gdi::ImageList_GetImageCount(list_); }

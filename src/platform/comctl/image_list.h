@@ -9,6 +9,7 @@
 
 #include "platform/com/object.h"
 #include "platform/gdi/gdi.h"
+#include "platform/session/session.h"
 
 namespace comctl {
 
@@ -31,6 +32,7 @@ class ImageList : public com::Object {
   bool Draw(int32_t index, gdi::HDC dc, int32_t x, int32_t y) const;
 
  private:
+  session::Ref session_;  // the session the picture list belongs to
   int32_t width_;
   int32_t height_;
   gdi::HIMAGELIST list_;

@@ -9,13 +9,14 @@
 
 namespace comctl {
 
-Layout::~Layout() {
-  // The graphics objects belong to the graphics context; when it is already
-  // gone, so are they.
-  if (!gdi::Context::Current()) return;
+void Layout::Release() {
   if (measure_dc_) gdi::DeleteDC(measure_dc_);
   if (font_) gdi::DeleteObject(font_);
   if (bold_font_) gdi::DeleteObject(bold_font_);
+  measure_dc_ = gdi::HDC{};
+  font_ = gdi::HFONT{};
+  bold_font_ = gdi::HFONT{};
+  Invalidate();
 }
 
 gdi::HFONT Layout::Font(bool bold) {

@@ -25,9 +25,12 @@ class Layout {
   static constexpr int32_t kImageSize = 16;
 
   explicit Layout(TreeView& tree) : tree_(tree) {}
-  ~Layout();
   Layout(const Layout&) = delete;
   Layout& operator=(const Layout&) = delete;
+
+  // Deletes the fonts and the measuring context (the tree does, in its
+  // session); they are made again when next needed.
+  void Release();
 
   void Invalidate() { dirty_ = true; }
   const std::vector<Node*>& Rows();

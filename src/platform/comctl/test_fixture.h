@@ -1,4 +1,4 @@
-// A fresh window system and graphics context per test, a parent window and
+// A fresh session per test, a parent window and
 // a 200 × 120 pixel tree in it, and a driver for the person's input.
 #pragma once
 
@@ -14,6 +14,7 @@
 #include "platform/comctl/treeview.h"
 #include "platform/gdi/context.h"
 #include "platform/gdi/system_settings.h"
+#include "platform/session/test_environment.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 #include "platform/win32/window_api.h"
@@ -55,10 +56,9 @@ class TreeTest : public ::testing::Test {
 
   static std::string Utf8(const std::u16string& s) { return std::string(s.begin(), s.end()); }
 
-  win32::Context win;
-  win32::ContextScope win_scope{win};
-  gdi::Context graphics{gdi::SystemSettings::ForTests()};
-  gdi::ContextScope graphics_scope{graphics};
+  session::TestEnvironment env;
+  win32::WindowState& win = win32::Current();
+  gdi::GraphicsState& graphics = gdi::Graphics();
   win32::HWND parent = MakeParent();
   std::unique_ptr<TreeView> tree = std::make_unique<TreeView>(parent, 10, 20, 200, 120);
   TreeViewDriver driver{*tree};

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "platform/comctl/errors.h"
 #include "platform/win32/context.h"
@@ -39,11 +38,11 @@ TreeView::TreeView(win32::HWND parent, int32_t x, int32_t y, int32_t width, int3
 
 TreeView::~TreeView() {
   nodes_->Detach();
-  try {
+  // Once the session has ended, the windows and fonts went with it.
+  session_.Run([&] {
     if (win32::IsWindow(window_)) win32::DestroyWindow(window_);
-  } catch (const std::logic_error&) {
-    // The window system went first, and the windows with it.
-  }
+    layout_.Release();
+  });
 }
 
 void TreeView::SelectedItem(const NodeRef& node) {

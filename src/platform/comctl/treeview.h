@@ -22,6 +22,7 @@
 #include "platform/comctl/node.h"
 #include "platform/comctl/nodes.h"
 #include "platform/gdi/wintypes.h"
+#include "platform/session/session.h"
 #include "platform/win32/types.h"
 
 namespace comctl {
@@ -138,6 +139,7 @@ class TreeView : public com::Object {
   int32_t Drop(const DataRef& data, int32_t effect, int16_t button, int16_t shift, int32_t x, int32_t y);
   void Place();  // moves the windows to the position in twips
 
+  session::Ref session_;  // the session the windows and fonts belong to
   std::shared_ptr<comctl::Nodes> nodes_;
   Layout layout_;
   win32::HWND window_{};

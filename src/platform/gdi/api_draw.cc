@@ -9,7 +9,7 @@
 namespace gdi {
 namespace {
 
-DcObject* FindDc(HDC hdc) { return Context::Require().Get<DcObject>(hdc.value); }
+DcObject* FindDc(HDC hdc) { return Graphics().Get<DcObject>(hdc.value); }
 
 // A ternary raster operation, evaluated bitwise: bit i of the code is the
 // result for pattern = i & 4, source = i & 2, destination = i & 1.
@@ -64,7 +64,7 @@ COLORREF GetTextColor(HDC hdc) {
 }
 
 COLORREF GetPixel(HDC hdc, int x, int y) {
-  auto p = Painter::For(Context::Require(), hdc);
+  auto p = Painter::For(Graphics(), hdc);
   if (!p) return CLR_INVALID;
   int sx = x + p->origin().x;
   int sy = y + p->origin().y;
@@ -74,7 +74,7 @@ COLORREF GetPixel(HDC hdc, int x, int y) {
 }
 
 COLORREF SetPixel(HDC hdc, int x, int y, COLORREF color) {
-  auto p = Painter::For(Context::Require(), hdc);
+  auto p = Painter::For(Graphics(), hdc);
   if (!p) return CLR_INVALID;
   RECT r = p->ToSurface(RECT{x, y, x + 1, y + 1});
   if (IsEmpty(r)) return CLR_INVALID;
@@ -107,7 +107,7 @@ BOOL OffsetRect(RECT* rect, int dx, int dy) {
 }
 
 int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   if (!rect) return 0;
   auto p = Painter::For(ctx, hdc);
   if (!p) return 0;
@@ -122,7 +122,7 @@ int FillRect(HDC hdc, const RECT* rect, HBRUSH brush) {
 }
 
 BOOL BitBlt(HDC dest, int x, int y, int cx, int cy, HDC src, int x1, int y1, uint32_t rop) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   auto d = Painter::For(ctx, dest);
   if (!d || cx <= 0 || cy <= 0) return FALSE;
   uint8_t code = static_cast<uint8_t>(rop >> 16);

@@ -11,7 +11,7 @@ constexpr int64_t kMaxPixels = int64_t{1} << 26;  // 64 M pixels: larger request
 
 bool ValidSize(int cx, int cy) { return cx > 0 && cy > 0 && int64_t{cx} * cy <= kMaxPixels; }
 
-HDC NewMemoryDc(Context& ctx) {
+HDC NewMemoryDc(GraphicsState& ctx) {
   DcObject dc;
   dc.state.bitmap = ctx.stock_bitmap();
   dc.state.font = ctx.stock_font();
@@ -19,12 +19,12 @@ HDC NewMemoryDc(Context& ctx) {
   return HDC(ctx.Add(std::move(dc)));
 }
 
-void AdjustSelections(Context& ctx, uint32_t handle, int delta) {
+void AdjustSelections(GraphicsState& ctx, uint32_t handle, int delta) {
   if (GdiObject* o = ctx.Find(handle)) o->selections += delta;
 }
 
 // Makes `object` the DC's current one of its kind; returns the previous.
-HGDIOBJ Select(Context& ctx, HDC hdc, DcObject& dc, HGDIOBJ object) {
+HGDIOBJ Select(GraphicsState& ctx, HDC hdc, DcObject& dc, HGDIOBJ object) {
   GdiObject* obj = ctx.Find(object.value);
   if (!obj) return HGDIOBJ();
   HGDIOBJ previous;
@@ -56,7 +56,7 @@ HGDIOBJ Select(Context& ctx, HDC hdc, DcObject& dc, HGDIOBJ object) {
   return previous;
 }
 
-void ReleaseSelections(Context& ctx, DcObject& dc) {
+void ReleaseSelections(GraphicsState& ctx, DcObject& dc) {
   if (auto* bm = ctx.Get<BitmapObject>(dc.state.bitmap.value)) bm->selected_in = HDC();
   AdjustSelections(ctx, dc.state.bitmap.value, -1);
   AdjustSelections(ctx, dc.state.font.value, -1);
@@ -66,24 +66,24 @@ void ReleaseSelections(Context& ctx, DcObject& dc) {
 }  // namespace
 
 HDC CreateCompatibleDC(HDC hdc) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   if (hdc && !ctx.Get<DcObject>(hdc.value)) return HDC();
   return NewMemoryDc(ctx);
 }
 
 HDC CreateDCA(const char* driver, const char*, const char*, const void*) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   if (!driver || std::strcmp(driver, "DISPLAY") != 0) return HDC();
   DcObject dc;
   dc.kind = DcObject::Kind::kDevice;
-  dc.device_surface = ctx.Screen();
+  dc.device_surface = ctx.DisplaySurface();
   dc.state.font = ctx.stock_font();
   dc.state.brush = ctx.stock_brush();
   return HDC(ctx.Add(std::move(dc)));
 }
 
 HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   if (!surface) return HDC();
   DcObject dc;
   dc.kind = DcObject::Kind::kDevice;
@@ -96,7 +96,7 @@ HDC CreateSurfaceDC(std::shared_ptr<Surface> surface, POINT origin, RECT clip) {
 }
 
 BOOL DeleteDC(HDC hdc) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   DcObject* dc = ctx.Get<DcObject>(hdc.value);
   if (!dc) return FALSE;
   ReleaseSelections(ctx, *dc);
@@ -105,7 +105,7 @@ BOOL DeleteDC(HDC hdc) {
 }
 
 int SaveDC(HDC hdc) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   DcObject* dc = ctx.Get<DcObject>(hdc.value);
   if (!dc) return 0;
   dc->saved.push_back(dc->state);
@@ -113,7 +113,7 @@ int SaveDC(HDC hdc) {
 }
 
 BOOL RestoreDC(HDC hdc, int saved) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   DcObject* dc = ctx.Get<DcObject>(hdc.value);
   if (!dc) return FALSE;
   int levels = static_cast<int>(dc->saved.size());
@@ -136,14 +136,14 @@ BOOL RestoreDC(HDC hdc, int saved) {
 }
 
 int GetDeviceCaps(HDC hdc, int index) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   if (!ctx.Get<DcObject>(hdc.value)) return 0;
-  const SystemSettings& s = ctx.settings();
+  const session::Screen& s = ctx.screen();
   switch (index) {
     case BITSPIXEL: return s.bits_per_pixel;
     case PLANES: return 1;
-    case HORZRES: return s.screen_width;
-    case VERTRES: return s.screen_height;
+    case HORZRES: return s.width;
+    case VERTRES: return s.height;
     case LOGPIXELSX:
     case LOGPIXELSY: return s.logical_dpi;
     default: return 0;
@@ -151,7 +151,7 @@ int GetDeviceCaps(HDC hdc, int index) {
 }
 
 HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   DcObject* dc = ctx.Get<DcObject>(hdc.value);
   if (!dc || !ValidSize(cx, cy)) return HBITMAP();
   Surface::Format format = Surface::Format::kColor32;
@@ -162,7 +162,7 @@ HBITMAP CreateCompatibleBitmap(HDC hdc, int cx, int cy) {
 }
 
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, const void* bits) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   if (!ValidSize(width, height) || planes != 1 || (bits_per_pixel != 1 && bits_per_pixel != 32)) return HBITMAP();
   bool mono = bits_per_pixel == 1;
   auto surface = std::make_shared<Surface>(width, height, mono ? Surface::Format::kMono1 : Surface::Format::kColor32);
@@ -186,19 +186,19 @@ HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bits_per_pixel, co
 }
 
 HBRUSH CreateSolidBrush(COLORREF color) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   return HBRUSH(ctx.Add(BrushObject{BrushObject::Style::kSolid, color & 0x00FFFFFFu, nullptr}));
 }
 
 HBRUSH CreatePatternBrush(HBITMAP bitmap) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   BitmapObject* bm = ctx.Get<BitmapObject>(bitmap.value);
   if (!bm) return HBRUSH();
   return HBRUSH(ctx.Add(BrushObject{BrushObject::Style::kPattern, 0, std::make_shared<const Surface>(*bm->surface)}));
 }
 
 HFONT CreateFontIndirectA(const LOGFONTA* logfont) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   if (!logfont) return HFONT();
   std::string error;
   std::shared_ptr<FontFace> face = ctx.fonts().Resolve(*logfont, &error);
@@ -208,7 +208,7 @@ HFONT CreateFontIndirectA(const LOGFONTA* logfont) {
 }
 
 int GetObjectA(HGDIOBJ object, int size, void* buffer) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   GdiObject* obj = ctx.Find(object.value);
   if (!obj) return 0;
   auto deliver = [&](const auto& record) -> int {
@@ -239,14 +239,14 @@ int GetObjectA(HGDIOBJ object, int size, void* buffer) {
 }
 
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   DcObject* dc = ctx.Get<DcObject>(hdc.value);
   if (!dc) return HGDIOBJ();
   return Select(ctx, hdc, *dc, object);
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   GdiObject* obj = ctx.Find(object.value);
   if (!obj) return FALSE;
   ObjectKind kind = KindOf(obj->data);
@@ -257,10 +257,10 @@ BOOL DeleteObject(HGDIOBJ object) {
   return TRUE;
 }
 
-std::shared_ptr<Surface> SurfaceOf(HDC hdc) { return SurfaceFor(Context::Require(), hdc); }
+std::shared_ptr<Surface> SurfaceOf(HDC hdc) { return SurfaceFor(Graphics(), hdc); }
 
 std::shared_ptr<Surface> SurfaceOf(HBITMAP bitmap) {
-  BitmapObject* bm = Context::Require().Get<BitmapObject>(bitmap.value);
+  BitmapObject* bm = Graphics().Get<BitmapObject>(bitmap.value);
   return bm ? bm->surface : nullptr;
 }
 

@@ -1,35 +1,30 @@
-// The graphics module's whole state: the object table, the system
-// settings, fonts, the display surface, and module-wide state of the layers
-// above (their caches live and die with the context). Each test builds a
-// fresh one; the Win32-named functions act on the one a ContextScope
-// installed.
+// The graphics module's state in a session: the object table, the system
+// settings, fonts and the display surface. The Win32-named functions act on
+// the current session's (Graphics()).
 #pragma once
 
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <typeindex>
 #include <unordered_map>
 
 #include "platform/gdi/font.h"
 #include "platform/gdi/objects.h"
 #include "platform/gdi/system_settings.h"
+#include "platform/session/session.h"
 
 namespace gdi {
 
-class Context {
+class GraphicsState {
  public:
-  explicit Context(SystemSettings settings = SystemSettings::Classic(),
-                   std::string font_dir = FontLibrary::DefaultFontDir());
-  ~Context();
-  Context(const Context&) = delete;
-  Context& operator=(const Context&) = delete;
-
-  // The installed context; Require throws std::logic_error when none is.
-  static Context* Current();
-  static Context& Require();
+  // The settings follow the session's options: the classic scheme, with
+  // the built-in font everywhere when the session asks for it.
+  explicit GraphicsState(session::Session& session);
+  GraphicsState(const GraphicsState&) = delete;
+  GraphicsState& operator=(const GraphicsState&) = delete;
 
   SystemSettings& settings() { return settings_; }
+  session::Screen& screen() { return screen_; }
   FontLibrary& fonts() { return fonts_; }
 
   // Why the last font could not be created ("" when it could).
@@ -58,18 +53,10 @@ class Context {
   HBRUSH SysColorBrush(int index);
 
   // The screen a display DC draws on (created on first use).
-  std::shared_ptr<Surface> Screen();
-
-  // Module-wide state of a layer above, created on first use.
-  template <class T>
-  T& Extension() {
-    auto& slot = extensions_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_shared<T>();
-    return *static_cast<T*>(slot.get());
-  }
+  std::shared_ptr<Surface> DisplaySurface();
 
  private:
-  friend class ContextScope;
+  session::Screen& screen_;
   SystemSettings settings_;
   FontLibrary fonts_;
   std::string last_font_error_;
@@ -79,20 +66,11 @@ class Context {
   HFONT stock_font_;
   HBRUSH stock_brush_;
   std::unordered_map<int, HBRUSH> sys_brushes_;
-  std::shared_ptr<Surface> screen_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;  // destroyed first
+  std::shared_ptr<Surface> display_;
 };
 
-// Installs a context as the current one for its lifetime (nesting allowed).
-class ContextScope {
- public:
-  explicit ContextScope(Context& context);
-  ~ContextScope();
-  ContextScope(const ContextScope&) = delete;
-  ContextScope& operator=(const ContextScope&) = delete;
-
- private:
-  Context* previous_;
-};
+// The current session's graphics state; with no session current throws
+// std::logic_error.
+GraphicsState& Graphics();
 
 }  // namespace gdi

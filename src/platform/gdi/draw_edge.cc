@@ -40,7 +40,7 @@ constexpr GlyphMask kArrow{4, 7, {"#...", "##..", "###.", "####", "###.", "##.."
 }  // namespace
 
 BOOL DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   if (!rect) return FALSE;
   auto p = Painter::For(ctx, hdc);
   if (!p) return FALSE;
@@ -68,7 +68,7 @@ BOOL DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags) {
 }
 
 BOOL DrawFrameControl(HDC hdc, RECT* rect, UINT type, UINT state) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   if (!rect || type != DFC_MENU) return FALSE;
   auto p = Painter::For(ctx, hdc);
   if (!p) return FALSE;

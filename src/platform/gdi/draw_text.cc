@@ -64,7 +64,7 @@ std::vector<TextLine> SplitLines(std::u16string_view text, UINT format) {
 }  // namespace
 
 int DrawTextA(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   if (!rect) return 0;
   auto p = Painter::For(ctx, hdc);
   if (!p) return 0;
@@ -112,7 +112,7 @@ int DrawTextA(HDC hdc, const char* text, int count, RECT* rect, UINT format) {
 }
 
 BOOL TextOutA(HDC hdc, int x, int y, const char* text, int count) {
-  auto p = Painter::For(Context::Require(), hdc);
+  auto p = Painter::For(Graphics(), hdc);
   if (!p || !text) return FALSE;
   std::u16string decoded = Decode(text, count);
   p->DrawLine(x, y, decoded, {}, p->clip());
@@ -120,7 +120,7 @@ BOOL TextOutA(HDC hdc, int x, int y, const char* text, int count) {
 }
 
 BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, SIZE* size) {
-  auto p = Painter::For(Context::Require(), hdc);
+  auto p = Painter::For(Graphics(), hdc);
   if (!p || !size) return FALSE;
   std::u16string decoded = Decode(text, count);
   size->cx = p->TextWidth(decoded);

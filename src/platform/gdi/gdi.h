@@ -1,5 +1,5 @@
-// The Win32-named graphics API. Each function acts on the current context
-// (ContextScope) and fails as the real one does: 0, FALSE or CLR_INVALID
+// The Win32-named graphics API. Each function acts on the current
+// session's graphics state (session::Scope) and fails as the real one does: 0, FALSE or CLR_INVALID
 // for a stale handle, a handle of the wrong kind or a size below 1.
 #pragma once
 

@@ -40,7 +40,7 @@ MaskedImage Slice(const Surface& src, int x0, int cx, int cy, const std::functio
 }
 
 int AddImages(HIMAGELIST list, HBITMAP image, const std::function<bool(const Surface&, int, int)>& opaque) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   auto* il = ctx.Get<ImageListObject>(list.value);
   auto* bm = ctx.Get<BitmapObject>(image.value);
   if (!il || !bm) return -1;
@@ -57,7 +57,7 @@ int AddImages(HIMAGELIST list, HBITMAP image, const std::function<bool(const Sur
 }  // namespace
 
 HIMAGELIST ImageList_Create(int cx, int cy, UINT, int, int) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   if (cx < 1 || cy < 1 || cx > kMaxImageSide || cy > kMaxImageSide) return HIMAGELIST();
   ImageListObject il;
   il.cx = cx;
@@ -66,14 +66,14 @@ HIMAGELIST ImageList_Create(int cx, int cy, UINT, int, int) {
 }
 
 BOOL ImageList_Destroy(HIMAGELIST list) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   if (!ctx.Get<ImageListObject>(list.value)) return FALSE;
   ctx.Remove(list.value);
   return TRUE;
 }
 
 int ImageList_Add(HIMAGELIST list, HBITMAP image, HBITMAP mask) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   std::shared_ptr<Surface> mask_surface;
   if (mask) {
     auto* m = ctx.Get<BitmapObject>(mask.value);
@@ -92,17 +92,17 @@ int ImageList_AddMasked(HIMAGELIST list, HBITMAP image, COLORREF mask_color) {
 }
 
 int ImageList_GetImageCount(HIMAGELIST list) {
-  auto* il = Context::Require().Get<ImageListObject>(list.value);
+  auto* il = Graphics().Get<ImageListObject>(list.value);
   return il ? static_cast<int>(il->images.size()) : 0;
 }
 
 COLORREF ImageList_SetBkColor(HIMAGELIST list, COLORREF color) {
-  auto* il = Context::Require().Get<ImageListObject>(list.value);
+  auto* il = Graphics().Get<ImageListObject>(list.value);
   return il ? std::exchange(il->bk_color, color) : CLR_NONE;
 }
 
 BOOL ImageList_Draw(HIMAGELIST list, int index, HDC hdc, int x, int y, UINT style) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   auto* il = ctx.Get<ImageListObject>(list.value);
   if (!il || index < 0 || index >= static_cast<int>(il->images.size())) return FALSE;
   auto p = Painter::For(ctx, hdc);
@@ -119,7 +119,7 @@ BOOL ImageList_Draw(HIMAGELIST list, int index, HDC hdc, int x, int y, UINT styl
 }
 
 HICON ImageList_GetIcon(HIMAGELIST list, int index, UINT) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   auto* il = ctx.Get<ImageListObject>(list.value);
   if (!il || index < 0 || index >= static_cast<int>(il->images.size())) return HICON();
   const MaskedImage& src = il->images[index];
@@ -128,14 +128,14 @@ HICON ImageList_GetIcon(HIMAGELIST list, int index, UINT) {
 }
 
 BOOL DestroyIcon(HICON icon) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   if (!ctx.Get<IconObject>(icon.value)) return FALSE;
   ctx.Remove(icon.value);
   return TRUE;
 }
 
 BOOL DrawStateA(HDC hdc, HBRUSH, const void*, intptr_t data, uintptr_t, int x, int y, int cx, int cy, UINT flags) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   if ((flags & 0xF) != DST_ICON) return FALSE;
   auto* icon = ctx.Get<IconObject>(static_cast<uint32_t>(data));
   if (!icon) return FALSE;
@@ -169,11 +169,11 @@ BOOL DrawStateA(HDC hdc, HBRUSH, const void*, intptr_t data, uintptr_t, int x, i
 HINSTANCE CreateModule(std::string name) {
   ModuleObject module;
   module.name = std::move(name);
-  return HINSTANCE(Context::Require().Add(std::move(module), true));
+  return HINSTANCE(Graphics().Add(std::move(module), true));
 }
 
 BOOL AddBitmapResource(HINSTANCE module, uint32_t resource_id, HBITMAP bitmap) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   auto* m = ctx.Get<ModuleObject>(module.value);
   auto* bm = ctx.Get<BitmapObject>(bitmap.value);
   if (!m || !bm) return FALSE;
@@ -182,7 +182,7 @@ BOOL AddBitmapResource(HINSTANCE module, uint32_t resource_id, HBITMAP bitmap) {
 }
 
 HGDIOBJ LoadImageA(HINSTANCE module, uint32_t resource_id, UINT type, int cx, int cy, UINT flags) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   auto* m = ctx.Get<ModuleObject>(module.value);
   if (!m || type != IMAGE_BITMAP || cx < 0 || cy < 0) return HGDIOBJ();
   auto it = m->bitmaps.find(resource_id);

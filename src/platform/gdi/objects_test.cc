@@ -174,16 +174,20 @@ TEST_F(GdiTest, RestoreDcPutsBackObjectsAndColours) {
   EXPECT_TRUE(DeleteObject(a));
 }
 
-TEST_F(GdiTest, FunctionsNeedAnInstalledContext) {
-  Context other;
+TEST_F(GdiTest, FunctionsActOnTheCurrentSession) {
+  session::Session other;
   {
-    ContextScope inner(other);
+    session::Scope inner(other);
     HBRUSH brush = CreateSolidBrush(0);
-    EXPECT_EQ(other.LiveObjectCount(), 1u);
+    EXPECT_EQ(Graphics().LiveObjectCount(), 1u);
     EXPECT_EQ(ctx_.LiveObjectCount(), 0u);
     DeleteObject(brush);
   }
-  EXPECT_EQ(Context::Current(), &ctx_);
+  EXPECT_EQ(&Graphics(), &ctx_);
+}
+
+TEST(GdiWithoutSession, IsAProgrammingError) {
+  EXPECT_THROW(CreateSolidBrush(0), std::logic_error);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 namespace gdi {
 
-std::shared_ptr<Surface> SurfaceFor(Context& ctx, HDC hdc) {
+std::shared_ptr<Surface> SurfaceFor(GraphicsState& ctx, HDC hdc) {
   DcObject* dc = ctx.Get<DcObject>(hdc.value);
   if (!dc) return nullptr;
   if (dc->kind == DcObject::Kind::kDevice) return dc->device_surface;
@@ -12,7 +12,7 @@ std::shared_ptr<Surface> SurfaceFor(Context& ctx, HDC hdc) {
   return bm ? bm->surface : nullptr;
 }
 
-std::optional<Painter> Painter::For(Context& ctx, HDC hdc) {
+std::optional<Painter> Painter::For(GraphicsState& ctx, HDC hdc) {
   DcObject* dc = ctx.Get<DcObject>(hdc.value);
   if (!dc) return std::nullopt;
   std::shared_ptr<Surface> surface = SurfaceFor(ctx, hdc);

@@ -13,7 +13,7 @@ namespace gdi {
 
 class Painter {
  public:
-  static std::optional<Painter> For(Context& ctx, HDC hdc);
+  static std::optional<Painter> For(GraphicsState& ctx, HDC hdc);
 
   DcObject& dc() { return *dc_; }
   Surface& surface() { return *surface_; }
@@ -48,6 +48,6 @@ class Painter {
 };
 
 // A surface a handle refers to: a bitmap's, or the one a DC draws on.
-std::shared_ptr<Surface> SurfaceFor(Context& ctx, HDC hdc);
+std::shared_ptr<Surface> SurfaceFor(GraphicsState& ctx, HDC hdc);
 
 }  // namespace gdi

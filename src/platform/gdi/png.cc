@@ -105,7 +105,7 @@ bool ReadPngMemory(const std::vector<uint8_t>& bytes, Surface* out, std::string*
 }
 
 HBITMAP ReadPng(const std::string& path, std::string* error) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   Surface s(1, 1, Surface::Format::kColor32);
   if (!ReadPngSurface(path, &s, error)) return HBITMAP();
   return HBITMAP(ctx.Add(BitmapObject{std::make_shared<Surface>(std::move(s)), HDC()}));

@@ -6,7 +6,7 @@
 namespace gdi {
 
 HRESULT OleTranslateColor(OLE_COLOR color, HPALETTE, COLORREF* result) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   COLORREF out;
   switch (color >> 24) {
     case 0x00:  // plain RGB
@@ -27,21 +27,24 @@ HRESULT OleTranslateColor(OLE_COLOR color, HPALETTE, COLORREF* result) {
 }
 
 COLORREF GetSysColor(int index) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   if (index < 0 || index >= kSysColorCount) return 0;
   return ctx.settings().colors[index];
 }
 
-HBRUSH GetSysColorBrush(int index) { return Context::Require().SysColorBrush(index); }
+HBRUSH GetSysColorBrush(int index) { return Graphics().SysColorBrush(index); }
 
 int GetSystemMetrics(int index) {
-  const auto& metrics = Context::Require().settings().metrics;
+  GraphicsState& ctx = Graphics();
+  if (index == SM_CXSCREEN) return ctx.screen().width;
+  if (index == SM_CYSCREEN) return ctx.screen().height;
+  const auto& metrics = ctx.settings().metrics;
   auto it = metrics.find(index);
   return it == metrics.end() ? 0 : it->second;
 }
 
 BOOL SystemParametersInfoA(UINT action, UINT, void* data, UINT) {
-  Context& ctx = Context::Require();
+  GraphicsState& ctx = Graphics();
   const SystemSettings& s = ctx.settings();
   if (!data) return FALSE;
   switch (action) {

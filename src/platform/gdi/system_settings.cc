@@ -68,7 +68,6 @@ SystemSettings SystemSettings::Classic() {
   s.icon_title_font = MakeLogFont("Tahoma", -11);
 
   s.metrics = {
-      {SM_CXSCREEN, s.screen_width}, {SM_CYSCREEN, s.screen_height},
       {SM_CXVSCROLL, 16}, {SM_CYHSCROLL, 16}, {SM_CYCAPTION, 19},
       {SM_CXBORDER, 1}, {SM_CYBORDER, 1}, {SM_CXICON, 32}, {SM_CYICON, 32},
       {SM_CYMENU, 19}, {SM_CXEDGE, 2}, {SM_CYEDGE, 2}, {SM_CXSMICON, 16},

@@ -1,6 +1,7 @@
 // Everything the system would report about itself: colours, metrics, the
-// non-client metrics record, the icon-title font and the display's colour
-// depth. One object per context; tests fix it so drawings do not drift.
+// non-client metrics record and the icon-title font (the screen's size and
+// depth are the session's). One object per session; tests fix it so
+// drawings do not drift.
 #pragma once
 
 #include <array>
@@ -15,10 +16,6 @@ struct SystemSettings {
   std::map<int, int> metrics;  // GetSystemMetrics; absent indexes give 0
   NONCLIENTMETRICSA nonclient;  // cbSize is ignored; the caller's is checked
   LOGFONTA icon_title_font;
-  int bits_per_pixel = 32;     // what GetDeviceCaps(BITSPIXEL) reports
-  int32_t screen_width = 1024;
-  int32_t screen_height = 768;
-  int logical_dpi = 96;
   // Let a test make SystemParametersInfoA fail for one of the two records.
   bool nonclient_available = true;
   bool icon_title_font_available = true;

@@ -56,7 +56,7 @@ TEST_F(GdiTest, NonClientMetricsNeedTheAnsiRecordSize) {
 TEST_F(GdiTest, SettingsAreWhatTheTestFixed) {
   ctx_.settings().colors[COLOR_MENU] = RGB(1, 2, 3);
   ctx_.settings().metrics[SM_CYMENU] = 25;
-  ctx_.settings().bits_per_pixel = 8;
+  env_.screen().bits_per_pixel = 8;
   ctx_.settings().nonclient_available = false;
   EXPECT_EQ(GetSysColor(COLOR_MENU), RGB(1, 2, 3));
   LOGBRUSH lb;

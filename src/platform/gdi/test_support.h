@@ -1,4 +1,4 @@
-// Helpers for pixel tests: a fresh context with the fixed test settings, a
+// Helpers for pixel tests: a fresh session with the fixed test settings, a
 // colour canvas to paint on, and golden-image comparison.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/gdi/gdi.h"
+#include "platform/session/test_environment.h"
 
 namespace gdi::testing {
 
@@ -34,8 +35,8 @@ class Canvas {
 
 class GdiTest : public ::testing::Test {
  protected:
-  Context ctx_{SystemSettings::ForTests()};
-  ContextScope scope_{ctx_};
+  session::TestEnvironment env_;
+  GraphicsState& ctx_ = Graphics();
 };
 
 // Compares a surface with testdata/<name>.png (name = "folder/picture"). On a

@@ -207,8 +207,10 @@ TEST_F(DrawTextTest, DejaVuMeasurementAgreesWithRendering) {
 }
 
 TEST(FontFiles, AMissingFontFileFailsCleanly) {
-  Context ctx(SystemSettings::ForTests(), "/nonexistent/fonts");
-  ContextScope scope(ctx);
+  session::Options options = session::Options::ForTests();
+  options.font_dir = "/nonexistent/fonts";
+  session::TestEnvironment env(options);
+  GraphicsState& ctx = Graphics();
   LOGFONTA lf = MakeLogFont("Tahoma", -11);
   EXPECT_FALSE(CreateFontIndirectA(&lf));
   EXPECT_EQ(ctx.last_font_error(), "cannot open the font file /nonexistent/fonts/DejaVuSans.ttf");

@@ -1,16 +1,15 @@
-// Everything the system keeps for one process and its user-interface
-// thread: windows, procedures, the message queue, keyboard state and hooks,
-// timers and their clock, the screen, and the driver that stands for the
-// person. Each test builds a fresh Context; a ContextScope makes it current,
-// and the Win32-named free functions act on the current one.
+// The window module's state in a session: what the system keeps for one
+// process and its user-interface thread (windows, procedures, the message
+// queue, keyboard state and hooks, timers) and the driver that stands for
+// the person. The clock and the screen are the session's. The Win32-named
+// free functions act on the current session's (Current()).
 #pragma once
 
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
+#include "platform/session/session.h"
 #include "platform/win32/keyboard.h"
 #include "platform/win32/menu_driver.h"
 #include "platform/win32/menu_table.h"
@@ -26,12 +25,12 @@
 
 namespace win32 {
 
-class Context {
+class WindowState {
  public:
-  Context();
-  ~Context();
-  Context(const Context&) = delete;
-  Context& operator=(const Context&) = delete;
+  // Makes the session's graphics state first, so it outlives the windows.
+  explicit WindowState(session::Session& session);
+  WindowState(const WindowState&) = delete;
+  WindowState& operator=(const WindowState&) = delete;
 
   DWORD process_id() const { return process_id_; }
   DWORD thread_id() const { return thread_id_; }
@@ -48,16 +47,16 @@ class Context {
   KeyboardState& keyboard() { return keyboard_; }
   KeyboardState& async_keyboard() { return async_keyboard_; }
   HookChains& hooks() { return hooks_; }
-  Clock& clock() { return clock_; }
+  session::Clock& clock() { return clock_; }
   std::vector<Timer>& timers() { return timers_; }
   WPARAM NewTimerId() { return next_timer_id_++; }
-  Screen& screen() { return screen_; }
+  session::Screen& screen() { return screen_; }
   StructTable& structs() { return structs_; }
 
   // The native menus and the loop tracking one. The loop pumps this
   // context's queue and asks the menu driver for input when it is empty;
   // what it shows is painted through the menu painter (by default into
-  // surfaces of the current graphics context, when there is one).
+  // surfaces of the session's graphics state).
   MenuTable& menus() { return menus_; }
   MenuDriver& menu_driver() { return *menu_driver_; }
   void SetMenuDriver(std::shared_ptr<MenuDriver> driver);
@@ -67,7 +66,7 @@ class Context {
 
   UserDriver& driver() { return *driver_; }
   void SetDriver(std::shared_ptr<UserDriver> driver);
-  // The driver a fresh context starts with; tests script it.
+  // The driver a fresh session starts with; tests script it.
   ScriptedDriver& scripted_driver() { return *scripted_; }
 
   // The title message boxes get when none is given (VB's App.Title).
@@ -77,16 +76,6 @@ class Context {
   HWND focus{};
   HWND active{};
   DWORD last_error = 0;
-
-  // State that a module of a higher layer keeps per process (the
-  // subclassing module's current message, the menu library's registered
-  // menus), made on first use and dropped with the context.
-  template <class T>
-  T& ModuleState() {
-    std::shared_ptr<void>& slot = modules_[std::type_index(typeid(T))];
-    if (!slot) slot = std::make_shared<T>();
-    return *static_cast<T*>(slot.get());
-  }
 
  private:
   DWORD process_id_ = 0x0F30;
@@ -98,10 +87,10 @@ class Context {
   KeyboardState keyboard_;
   KeyboardState async_keyboard_;
   HookChains hooks_;
-  Clock clock_;
+  session::Clock& clock_;
   std::vector<Timer> timers_;
   WPARAM next_timer_id_ = 0x7F01;
-  Screen screen_;
+  session::Screen& screen_;
   StructTable structs_;
   std::shared_ptr<ScriptedDriver> scripted_;
   std::shared_ptr<UserDriver> driver_;
@@ -110,24 +99,11 @@ class Context {
   std::shared_ptr<MenuDriver> menu_driver_;
   std::shared_ptr<MenuPainter> menu_painter_;
   std::u16string app_title_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> modules_;
 };
 
-// Makes a context current on this thread for the scope's life; scopes nest.
-class ContextScope {
- public:
-  explicit ContextScope(Context& context);
-  ~ContextScope();
-  ContextScope(const ContextScope&) = delete;
-  ContextScope& operator=(const ContextScope&) = delete;
-
- private:
-  Context* previous_;
-};
-
-// The current context. Calling a Win32 function with none current is a
-// programming error and throws std::logic_error.
-Context& Current();
+// The current session's window state. Calling a Win32 function with no
+// session current is a programming error and throws std::logic_error.
+WindowState& Current();
 
 // Pins a structure for a message's lParam for the scope's life.
 template <class T>

@@ -1,9 +1,8 @@
 // Message packing, key flags, structures by lParam, and twips.
 #include <gtest/gtest.h>
 
-#include "platform/gdi/context.h"
 #include "platform/gdi/gdi.h"
-#include "platform/gdi/system_settings.h"
+#include "platform/session/test_environment.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 #include "platform/win32/messages.h"
@@ -48,8 +47,7 @@ TEST(PackingTest, KeyFlagsUseTheRealBitLayout) {
 }
 
 TEST(StructTableTest, AStructureIsFoundByItsTypeWhilePinned) {
-  Context context;
-  ContextScope scope(context);
+  session::TestEnvironment env;
   struct Measure {
     int32_t height = 0;
   } measure;
@@ -89,9 +87,8 @@ TEST(TwipsTest, OneConversionPoint) {
   EXPECT_EQ(TwipsToPixels(25, 10, TwipsRounding::kNearest), 2);
   EXPECT_EQ(TwipsToPixels(100, 0, TwipsRounding::kNearest), 0);
 
-  Context context;
-  ContextScope scope(context);
-  context.screen().twips_per_pixel_y = 12;
+  session::TestEnvironment env;
+  env.screen().twips_per_pixel_y = 12;
   EXPECT_EQ(TwipsToPixelsX(150, TwipsRounding::kTruncate), 10);
   EXPECT_EQ(TwipsToPixelsY(150, TwipsRounding::kTruncate), 12);
   EXPECT_EQ(PixelsToTwipsX(10), 150);
@@ -100,15 +97,18 @@ TEST(TwipsTest, OneConversionPoint) {
   EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), 768);
 }
 
-TEST(ScreenTest, MetricsOtherThanTheScreenSizeComeFromTheGraphicsLayer) {
-  Context context;
-  ContextScope scope(context);
-  EXPECT_EQ(GetSystemMetrics(gdi::SM_CYMENU), 0) << "no graphics context, no metrics";
-  gdi::Context graphics{gdi::SystemSettings::ForTests()};
-  gdi::ContextScope graphics_scope(graphics);
-  EXPECT_EQ(GetSystemMetrics(gdi::SM_CYMENU), gdi::GetSystemMetrics(gdi::SM_CYMENU));
-  EXPECT_NE(GetSystemMetrics(gdi::SM_CYMENU), 0);
-  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 1024);
+TEST(ScreenTest, BothLayersGiveOneAnswerForEveryMetric) {
+  session::TestEnvironment env;
+  env.screen().width = 800;
+  for (int32_t index : {SM_CXSCREEN, SM_CYSCREEN, gdi::SM_CYMENU, gdi::SM_CXMENUCHECK}) {
+    SCOPED_TRACE(index);
+    EXPECT_EQ(GetSystemMetrics(index), gdi::GetSystemMetrics(index));
+    EXPECT_NE(GetSystemMetrics(index), 0);
+  }
+  EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), 800);
+  gdi::HDC display = gdi::CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  EXPECT_EQ(gdi::GetDeviceCaps(display, gdi::HORZRES), 800);
+  gdi::DeleteDC(display);
 }
 
 }  // namespace

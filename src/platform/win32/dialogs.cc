@@ -32,12 +32,12 @@ void Type(const KeyStroke& stroke, bool wait) {
 }  // namespace
 
 int32_t MsgBox(std::u16string_view prompt, int32_t buttons, std::u16string_view title) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   return ctx.driver().MessageBox({std::u16string(prompt), TitleOr(title), buttons});
 }
 
 std::u16string InputBox(std::u16string_view prompt, std::u16string_view title, std::u16string_view default_text) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   std::optional<std::u16string> answer =
       ctx.driver().InputBox({std::u16string(prompt), TitleOr(title), std::u16string(default_text)});
   return answer.value_or(std::u16string());

@@ -14,7 +14,6 @@ constexpr int32_t kTextIndent = 20;  // the check-mark column
 }  // namespace
 
 GdiMenuPainter::~GdiMenuPainter() {
-  if (gdi::Context::Current() == nullptr) return;
   for (auto& [value, s] : surfaces_) {
     gdi::SelectObject(s.dc, s.replaced);
     gdi::DeleteObject(s.bitmap);
@@ -23,7 +22,6 @@ GdiMenuPainter::~GdiMenuPainter() {
 }
 
 int32_t GdiMenuPainter::OpenSurface(HMENU, const RECT& screen_rect) {
-  if (gdi::Context::Current() == nullptr) return 0;
   const int32_t w = screen_rect.right - screen_rect.left, h = screen_rect.bottom - screen_rect.top;
   if (w < 1 || h < 1) return 0;
   gdi::HDC display = gdi::CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
@@ -127,14 +125,11 @@ void GdiMenuPainter::MeasureEntry(const MenuEntry& entry, UINT* width, UINT* hei
     *height = 8;
     return;
   }
-  gdi::SIZE size{};
-  if (gdi::Context::Current() != nullptr) {
-    gdi::HDC dc = gdi::CreateCompatibleDC(gdi::HDC{});
-    gdi::RECT r{};
-    gdi::DrawTextA(dc, entry.text.c_str(), -1, &r, gdi::DT_SINGLELINE | gdi::DT_CALCRECT);
-    size = {r.right - r.left, r.bottom - r.top};
-    gdi::DeleteDC(dc);
-  }
+  gdi::HDC dc = gdi::CreateCompatibleDC(gdi::HDC{});
+  gdi::RECT r{};
+  gdi::DrawTextA(dc, entry.text.c_str(), -1, &r, gdi::DT_SINGLELINE | gdi::DT_CALCRECT);
+  const gdi::SIZE size{r.right - r.left, r.bottom - r.top};
+  gdi::DeleteDC(dc);
   *width = static_cast<UINT>(size.cx + 2 * kTextIndent);
   *height = static_cast<UINT>(std::max<int32_t>(size.cy + 6, 18));
 }

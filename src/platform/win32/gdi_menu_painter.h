@@ -4,9 +4,6 @@
 // get a plain painting (text, highlight, separators); owner-drawn ones are
 // painted by their owner into the same device context. The desktop shell
 // shows the surfaces, and a test can save one (gdi::WritePng on the hDC).
-//
-// Without a current gdi::Context there is nothing to paint on: the loop
-// then gets no device context and only sends its messages.
 #pragma once
 
 #include <map>

@@ -18,7 +18,7 @@ bool IsExtendedKey(int32_t vk) {
 }
 
 void PostKey(int32_t vk, bool release, bool was_down) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   bool alt = ctx.async_keyboard().IsDown(VK_MENU);
   bool sys = alt || vk == VK_MENU || vk == VK_F10;
   LONG msg = release ? (sys ? WM_SYSKEYUP : WM_KEYUP) : (sys ? WM_SYSKEYDOWN : WM_KEYDOWN);
@@ -78,7 +78,7 @@ void PressKey(int32_t vk) {
 }
 
 bool TakeKeyMessage(LONG msg, WPARAM vk, LPARAM flags) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   ctx.keyboard().Set(vk, msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN);
   HookChains& chains = ctx.hooks();
   if (chains.hooks.empty()) return false;
@@ -119,7 +119,7 @@ SHORT GetAsyncKeyState(int32_t vk) {
 }
 
 HHOOK SetWindowsHookExA(int32_t idHook, HookProcedure lpfn, HINSTANCE hMod, DWORD dwThreadId) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   DWORD error = ERROR_SUCCESS;
   if (idHook != WH_KEYBOARD)
     error = ERROR_INVALID_HOOK_FILTER;
@@ -139,7 +139,7 @@ HHOOK SetWindowsHookExA(int32_t idHook, HookProcedure lpfn, HINSTANCE hMod, DWOR
 }
 
 BOOL UnhookWindowsHookEx(HHOOK hhk) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   auto& hooks = ctx.hooks().hooks;
   auto it = std::ranges::find(hooks, hhk, &KeyboardHook::handle);
   if (it == hooks.end()) {

@@ -52,7 +52,7 @@ POINT Outside(const MenuTracker& tracker) {
 }  // namespace
 
 void PostMouse(LONG msg, POINT screen) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   ctx.queue().posted.push_back({HWND{}, msg, 0, MAKELPARAM(screen.x, screen.y), ctx.clock().Now()});
 }
 

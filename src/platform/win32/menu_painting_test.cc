@@ -16,11 +16,7 @@
 namespace win32 {
 namespace {
 
-class MenuPaintingTest : public Win32Test {
- protected:
-  gdi::Context gdi_context{gdi::SystemSettings::ForTests()};
-  gdi::ContextScope gdi_scope{gdi_context};
-};
+using MenuPaintingTest = Win32Test;
 
 // The loop paints string entries itself: the highlighted one in the
 // highlight colour, the others in the menu colour, and a separator etched.
@@ -47,7 +43,7 @@ TEST_F(MenuPaintingTest, StringEntriesArePaintedWhileTheLoopRuns) {
   TrackPopupMenu(m, TPM_RETURNCMD, 10, 10, 0, owner, nullptr);
   EXPECT_EQ(highlighted, gdi::GetSysColor(gdi::COLOR_HIGHLIGHT));
   EXPECT_EQ(plain, gdi::GetSysColor(gdi::COLOR_MENU));
-  EXPECT_EQ(gdi_context.LiveObjectCount(), 0u);  // every surface went with its menu
+  EXPECT_EQ(gdi::Graphics().LiveObjectCount(), 0u);  // every surface went with its menu
 }
 
 // Owner-drawn entries get the surface's device context.

@@ -20,11 +20,7 @@ constexpr int32_t kBorder = 3;      // the frame around the entries
 // The system widens every owner-drawn entry by the width of a check mark
 // less one, beyond what WM_MEASUREITEM answered; owner-drawn menus rely on
 // that room at their right edge.
-int32_t OwnerDrawExtraWidth() {
-  constexpr int32_t kClassicCheckWidth = 13;
-  int32_t check = gdi::Context::Current() ? gdi::GetSystemMetrics(gdi::SM_CXMENUCHECK) : kClassicCheckWidth;
-  return std::max(0, check - 1);
-}
+int32_t OwnerDrawExtraWidth() { return std::max(0, gdi::GetSystemMetrics(gdi::SM_CXMENUCHECK) - 1); }
 constexpr int32_t kBarGap = 4;      // the dividing line of a MF_MENUBARBREAK column
 constexpr UINT kUnselectable = MF_SEPARATOR;
 
@@ -96,7 +92,7 @@ int32_t MenuTracker::Run(HMENU menu, POINT at, const RECT* exclude) {
     End(0);
     return 0;
   }
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   while (!done_) {
     MSG msg;
     if (!PeekMessageA(&msg, HWND{}, 0, 0, PM_REMOVE)) {
@@ -220,7 +216,7 @@ void MenuTracker::Layout(OpenPopup& popup, POINT at, const RECT* exclude, const 
   close_column(n);
   const int32_t width = x + column_width + kBorder, height = bottom + kBorder;
 
-  const Screen& screen = Current().screen();
+  const session::Screen& screen = Current().screen();
   POINT p = at;
   if (beside != nullptr) {
     p = {beside->right, beside->top - kBorder};
@@ -436,7 +432,7 @@ void MenuTracker::End(int32_t chosen) {
 }
 
 BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int32_t x, int32_t y, HWND hWnd, const TPMPARAMS* lptpm) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   if (!IsMenu(hMenu)) {
     ctx.last_error = ERROR_INVALID_MENU_HANDLE;
     return 0;

@@ -14,7 +14,7 @@ constexpr UINT kEntryBits = MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF
                             MF_MENUBREAK | MF_OWNERDRAW | MFT_RADIOCHECK | MF_SEPARATOR;
 
 Menu* LookupMenu(HMENU hMenu) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   Menu* menu = ctx.menus().Find(hMenu);
   if (menu == nullptr) ctx.last_error = ERROR_INVALID_MENU_HANDLE;
   return menu;
@@ -23,7 +23,7 @@ Menu* LookupMenu(HMENU hMenu) {
 // The entry a call names, by position or by command; *owner is the menu
 // that holds it (a sub-menu of hMenu for a command found deeper).
 MenuEntry* LookupEntry(HMENU hMenu, UINT uItem, bool by_position, Menu** owner, int32_t* position) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   Menu* menu = LookupMenu(hMenu);
   if (menu == nullptr) return nullptr;
   MenuEntry* entry = nullptr;

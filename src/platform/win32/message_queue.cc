@@ -22,7 +22,7 @@ bool Matches(const MSG& m, HWND hwnd, LONG min, LONG max) {
 }  // namespace
 
 BOOL PostMessageA(HWND hWnd, LONG Msg, WPARAM wParam, LPARAM lParam) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   if (hWnd != HWND{} && !IsWindow(hWnd)) {
     ctx.last_error = ERROR_INVALID_WINDOW_HANDLE;
     return 0;
@@ -38,7 +38,7 @@ void PostQuitMessage(int32_t nExitCode) {
 }
 
 BOOL PeekMessageA(MSG* lpMsg, HWND hWnd, LONG wMsgFilterMin, LONG wMsgFilterMax, int32_t wRemoveMsg) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   if (lpMsg == nullptr) return 0;
   const bool remove = (wRemoveMsg & PM_REMOVE) != 0;
   MessageQueue& queue = ctx.queue();
@@ -82,7 +82,7 @@ BOOL GetMessageA(MSG* lpMsg, HWND hWnd, LONG wMsgFilterMin, LONG wMsgFilterMax) 
 
 BOOL TranslateMessage(const MSG* lpMsg) {
   if (lpMsg == nullptr || (lpMsg->message != WM_KEYDOWN && lpMsg->message != WM_SYSKEYDOWN)) return 0;
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   int32_t ch = CharForKey(lpMsg->wParam, ctx.keyboard());
   if (ch == 0) return 0;
   // The character comes next, ahead of what was posted after the key.

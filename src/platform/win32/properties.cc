@@ -17,7 +17,7 @@ bool SameName(std::string_view a, std::string_view b) {
 using Props = std::vector<std::pair<std::string, LONG>>;
 
 Props* PropsOf(HWND h) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   Window* w = ctx.windows().Find(h);
   if (w == nullptr) {
     ctx.last_error = ERROR_INVALID_WINDOW_HANDLE;

@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "platform/gdi/context.h"
 #include "platform/gdi/gdi.h"
-#include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 
 namespace win32 {
@@ -26,16 +24,6 @@ int32_t TwipsToPixelsY(int32_t twips, TwipsRounding rounding) {
 int32_t PixelsToTwipsX(int32_t pixels) { return PixelsToTwips(pixels, Current().screen().twips_per_pixel_x); }
 int32_t PixelsToTwipsY(int32_t pixels) { return PixelsToTwips(pixels, Current().screen().twips_per_pixel_y); }
 
-// The screen's size is the window layer's; every other metric (menu
-// heights, check-mark sizes, ...) is the graphics layer's system settings,
-// so there is one answer for each index whichever layer is asked.
-int32_t GetSystemMetrics(int32_t nIndex) {
-  const Screen& screen = Current().screen();
-  switch (nIndex) {
-    case SM_CXSCREEN: return screen.width;
-    case SM_CYSCREEN: return screen.height;
-    default: return gdi::Context::Current() ? gdi::GetSystemMetrics(nIndex) : 0;
-  }
-}
+int32_t GetSystemMetrics(int32_t nIndex) { return gdi::GetSystemMetrics(nIndex); }
 
 }  // namespace win32

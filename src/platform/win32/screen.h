@@ -1,5 +1,5 @@
-// The screen: its size in pixels and its twips per pixel, and the one place
-// where twips become pixels and back.
+// The one place where twips become pixels and back, with the factors of the
+// session's screen.
 #pragma once
 
 #include <cstdint>
@@ -7,13 +7,6 @@
 #include "platform/win32/types.h"
 
 namespace win32 {
-
-struct Screen {
-  int32_t width = 1024;
-  int32_t height = 768;
-  int32_t twips_per_pixel_x = 15;  // 1440 twips per inch at 96 dpi
-  int32_t twips_per_pixel_y = 15;
-};
 
 enum class TwipsRounding {
   kTruncate,  // integer division, as VB's "\" operator
@@ -29,7 +22,8 @@ int32_t TwipsToPixelsY(int32_t twips, TwipsRounding rounding);
 int32_t PixelsToTwipsX(int32_t pixels);
 int32_t PixelsToTwipsY(int32_t pixels);
 
-// Win32
+// Win32: one answer for each index, the graphics layer's (the screen's
+// size comes from the session there).
 int32_t GetSystemMetrics(int32_t nIndex);
 
 }  // namespace win32

@@ -1,4 +1,4 @@
-// A fresh context per test and windows whose procedure records messages.
+// A fresh session per test and windows whose procedure records messages.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/win32/constants.h"
+#include "platform/session/test_environment.h"
 #include "platform/win32/context.h"
 #include "platform/win32/window_api.h"
 
@@ -51,8 +52,8 @@ class Win32Test : public ::testing::Test {
     return out;
   }
 
-  Context context;
-  ContextScope scope{context};
+  session::TestEnvironment env;
+  WindowState& context = Current();
   std::vector<Received> received;
 };
 

@@ -17,7 +17,7 @@ bool HasCome(DWORD due, DWORD now) { return static_cast<int32_t>(now - due) >= 0
 }  // namespace
 
 WPARAM SetTimer(HWND hWnd, WPARAM nIDEvent, DWORD uElapse, LONG lpTimerFunc) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   if (hWnd != HWND{} && !IsWindow(hWnd)) {
     ctx.last_error = ERROR_INVALID_WINDOW_HANDLE;
     return 0;
@@ -47,7 +47,7 @@ BOOL KillTimer(HWND hWnd, WPARAM uIDEvent) {
 DWORD GetTickCount() { return Current().clock().Now(); }
 
 bool TakeDueTimer(MSG* msg, HWND filter, bool remove) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   DWORD now = ctx.clock().Now();
   Timer* first = nullptr;
   for (Timer& t : ctx.timers()) {

@@ -1,5 +1,4 @@
-// Timers and the clock that drives them. Tests advance the clock by hand;
-// the desktop shell advances it from real time. WM_TIMER is made when the
+// Timers, driven by the session's clock. WM_TIMER is made when the
 // queue has nothing else, at most one per timer however much time passed,
 // as the real system coalesces them.
 #pragma once
@@ -10,15 +9,6 @@
 #include "platform/win32/types.h"
 
 namespace win32 {
-
-class Clock {
- public:
-  DWORD Now() const { return now_; }
-  void Advance(DWORD milliseconds) { now_ += milliseconds; }
-
- private:
-  DWORD now_ = 1000;
-};
 
 struct Timer {
   HWND hwnd{};

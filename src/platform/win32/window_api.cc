@@ -12,14 +12,14 @@ namespace {
 
 // The live window a handle names, or null with the last error set.
 Window* Lookup(HWND h) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   Window* w = ctx.windows().Find(h);
   if (w == nullptr) ctx.last_error = ERROR_INVALID_WINDOW_HANDLE;
   return w;
 }
 
 HWND TopLevelOf(HWND h) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   while (Window* w = ctx.windows().Find(h)) {
     if (w->parent == HWND{}) return h;
     h = w->parent;
@@ -28,14 +28,14 @@ HWND TopLevelOf(HWND h) {
 }
 
 bool IsInside(HWND h, HWND ancestor) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   for (Window* w = ctx.windows().Find(h); w != nullptr; w = ctx.windows().Find(w->parent))
     if (w->hwnd == ancestor) return true;
   return false;
 }
 
 POINT ClientOrigin(HWND h) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   POINT p;
   for (Window* w = ctx.windows().Find(h); w != nullptr; w = ctx.windows().Find(w->parent)) {
     p.x += w->origin.x;
@@ -45,7 +45,7 @@ POINT ClientOrigin(HWND h) {
 }
 
 void DestroyTree(HWND h) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   Window* w = ctx.windows().Find(h);
   if (w == nullptr || w->destroying) return;
   w->destroying = true;
@@ -61,7 +61,7 @@ void DestroyTree(HWND h) {
 }  // namespace
 
 HWND NewWindow(const WindowSpec& window_spec) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   if (window_spec.parent != HWND{} && Lookup(window_spec.parent) == nullptr) return HWND{};
   Window w;
   w.hwnd = HWND{ctx.NewHandleValue()};
@@ -87,7 +87,7 @@ LONG AddressOf(WNDPROC proc) { return Current().procedures().Add(proc); }
 LONG AddressOf(WindowProcedure proc) { return Current().procedures().Add(std::move(proc)); }
 
 BOOL DestroyWindow(HWND hWnd) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   Window* w = Lookup(hWnd);
   if (w == nullptr || w->destroying) return 0;
   if (w->thread_id != ctx.thread_id()) {
@@ -119,7 +119,7 @@ LONG GetWindowLongA(HWND hWnd, int32_t nIndex) {
 }
 
 LONG SetWindowLongA(HWND hWnd, int32_t nIndex, LONG dwNewLong) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   Window* w = Lookup(hWnd);
   if (w == nullptr) return 0;
   LONG* field = nullptr;
@@ -215,7 +215,7 @@ BOOL MoveWindow(HWND hWnd, LONG X, LONG Y, LONG nWidth, LONG nHeight, BOOL /*bRe
 }
 
 HWND SetFocus(HWND hWnd) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   if (hWnd != HWND{}) {
     Window* w = Lookup(hWnd);
     if (w == nullptr) return HWND{};
@@ -236,7 +236,7 @@ HWND SetFocus(HWND hWnd) {
 HWND GetFocus() { return Current().focus; }
 
 HWND SetActiveWindow(HWND hWnd) {
-  Context& ctx = Current();
+  WindowState& ctx = Current();
   Window* w = Lookup(hWnd);
   if (w == nullptr) return HWND{};
   HWND top = TopLevelOf(hWnd);
