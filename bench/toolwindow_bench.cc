@@ -15,6 +15,7 @@
 #include "platform/comctl/constants.h"
 #include "platform/gdi/context.h"
 #include "platform/gdi/system_settings.h"
+#include "platform/session/test_environment.h"
 #include "platform/win32/context.h"
 #include "platform/win32/window_api.h"
 #include "realistic_code.h"
@@ -58,10 +59,7 @@ void EngineAlone(benchmark::State& state) {
 
 void ExpandIntoTree(benchmark::State& state) {
   const std::u16string& text = BigComponent();
-  win32::Context win;
-  win32::ContextScope win_scope{win};
-  gdi::Context graphics{gdi::SystemSettings::ForTests()};
-  gdi::ContextScope graphics_scope{graphics};
+  session::TestEnvironment env;
   win32::WindowSpec spec;
   spec.width = 300;
   spec.height = 600;

@@ -2,7 +2,8 @@
 #   cmake -DROOT=<source root> -P cmake/layers.cmake
 # Each folder lists the folders right below it; it may include those and,
 # through them, everything further down. A test file (its name holds
-# "test") may also include the IDE, since tests wire the add-in to it.
+# "test" or "fixture") may also include the IDE, since tests wire the
+# add-in to it.
 cmake_minimum_required(VERSION 3.20)
 
 set(below_platform/com "")
@@ -15,10 +16,10 @@ set(below_platform/comctl "platform/win32")
 set(below_platform/forms "platform/win32")
 set(below_platform/vbide "platform/com")
 set(below_platform/ide "platform/vbide;platform/comctl;platform/winreg")
-set(below_addin/engine "platform/com")
-set(below_addin/keys "addin/engine")
+set(below_addin/keys "platform/com")
+set(below_addin/engine "addin/keys")
 set(below_addin/registry "platform/winreg")
-set(below_addin/settings "addin/registry;platform/forms")
+set(below_addin/settings "addin/registry;addin/engine;platform/forms")
 set(below_addin/subclass "platform/win32")
 set(below_addin/popupmenu "addin/subclass")
 set(below_addin/toolwindow
@@ -73,7 +74,7 @@ foreach(file IN LISTS files)
   reach(${folder})
   set(allowed ${reach_${folder}})
   get_filename_component(name "${file}" NAME)
-  if(name MATCHES "test")
+  if(name MATCHES "test|fixture")
     reach(platform/ide)
     list(APPEND allowed ${reach_platform/ide})
   endif()

@@ -18,6 +18,7 @@
 #include "platform/ide/ide.h"
 #include "platform/ide/ide_fixture.h"
 #include "platform/ide/test_util.h"
+#include "platform/session/test_environment.h"
 #include "platform/win32/context.h"
 #include "platform/win32/window_api.h"
 #include "platform/winreg/com_store.h"
@@ -95,10 +96,9 @@ class ExplorerTest : public ::testing::Test {
 
   win32::ScriptedDriver& person() { return win.scripted_driver(); }
 
-  win32::Context win;
-  win32::ContextScope win_scope{win};
-  gdi::Context graphics{gdi::SystemSettings::ForTests()};
-  gdi::ContextScope graphics_scope{graphics};
+  session::TestEnvironment env;
+  win32::WindowState& win = win32::Current();
+  gdi::GraphicsState& graphics = gdi::Graphics();
   TempDir dir;
   winreg::Registry registry;
   winreg::ComStore store{registry};

@@ -17,6 +17,7 @@
 #include "platform/comctl/constants.h"
 #include "platform/gdi/context.h"
 #include "platform/gdi/system_settings.h"
+#include "platform/session/test_environment.h"
 #include "platform/win32/context.h"
 #include "platform/win32/window_api.h"
 
@@ -76,10 +77,9 @@ class ToolWindowTest : public ::testing::Test {
   win32::ScriptedDriver& user() { return win.scripted_driver(); }
   static std::string Utf8(const std::u16string& s) { return com::ToUtf8(s); }
 
-  win32::Context win;
-  win32::ContextScope win_scope{win};
-  gdi::Context graphics{gdi::SystemSettings::ForTests()};
-  gdi::ContextScope graphics_scope{graphics};
+  session::TestEnvironment env;
+  win32::WindowState& win = win32::Current();
+  gdi::GraphicsState& graphics = gdi::Graphics();
   std::shared_ptr<winreg::Registry> registry = std::make_shared<winreg::Registry>();
   DocState doc;
   int loads = 0;
