@@ -175,6 +175,36 @@ TEST(CommandLineTest, WhatCiAsksFor) {
   });
 }
 
+TEST(CommandLineTest, RenderMenuRefusesWhatItCannotDrawSoundly) {
+  TempDir dir;
+  dir.Write("ok.txt", "One\nTwo\n@script hover entry 1\n");
+  dir.Write("icon.txt", "One {icon=9}\n");
+  dir.Write("tick.json", "{\"items\": [{\"caption\": \"x\"}], \"tick_icon\": 8}");
+  dir.Write("hover.json", "{\"items\": [{\"caption\": \"x\"}],\n \"script\": \"hover entry 5\"}");
+  dir.Write("syntax.json", "{\"items\": [{\"caption\": \"x\"}\n  \"bad\": 1}");
+  std::string many;
+  for (int i = 0; i < 600; ++i) many += "Item " + std::to_string(i) + "\n";
+  dir.Write("many.txt", many);
+  dir.Write("wide.txt", std::string(300, 'W') + "\n");
+  std::string deep;
+  for (int i = 0; i < 10; ++i) deep += std::string(2 * i, ' ') + "Level\n";
+  dir.Write("deep.txt", deep);
+  ASSERT_EQ(::mkfifo((dir.path() / "pipe.txt").c_str(), 0600), 0);
+  RunTable(dir, {
+      {"a sound description draws", "render-menu --builtin-font ok.txt ok.png", 0},
+      {"an icon past the image list", "render-menu icon.txt x.png", 2, {}, {"icon.txt:1: icon 9 is not an icon"}},
+      {"a tick icon past it", "render-menu tick.json x.png", 2, {}, {"tick_icon 8 is not an icon"}},
+      {"a hover target the menu lacks", "render-menu hover.json x.png", 2, {},
+       {"\"hover entry 5\" names an entry the open menu does not have (it has 1"}},
+      {"JSON syntax errors name line and column", "render-menu syntax.json x.png", 2, {}, {"syntax.json:2:7: not valid JSON"}},
+      {"too many items", "render-menu many.txt x.png", 2, {}, {"many.txt:501: more than 500 items"}},
+      {"a caption too long", "render-menu wide.txt x.png", 2, {}, {"a caption of 300 characters"}},
+      {"sub-menus too deep", "render-menu deep.txt x.png", 2, {}, {"deep.txt:9: sub-menus nested deeper than 8"}},
+      {"a FIFO is refused", "render-menu pipe.txt x.png", 2, {}, {"pipe.txt: not a regular file"}},
+  });
+  EXPECT_FALSE(fs::exists(dir.path() / "x.png"));
+}
+
 // The documents parse, carry each finding once with its rule, component and
 // project, and have the shape that SARIF consumers read.
 TEST(CommandLineTest, JsonAndSarifDocuments) {

@@ -111,7 +111,7 @@ void ParseAttribute(const std::string& word, MenuItemSpec& item) {
   const size_t equals = word.find('=');
   const std::string name = word.substr(0, equals);
   const std::string value = equals == std::string::npos ? "" : word.substr(equals + 1);
-  if (equals != std::string::npos && name == "icon") item.icon = CheckIcon(ParseInt(value, "icon="), "icon=");
+  if (equals != std::string::npos && name == "icon") item.icon = CheckIcon(ParseInt(value, "icon="), "icon");
   else if (equals != std::string::npos && name == "key") item.key = com::FromUtf8(value);
   else if (word == "checked") item.checked = true;
   else if (word == "radio") item.radio = true;
