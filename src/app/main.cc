@@ -16,6 +16,7 @@ constexpr app::CommandRegistrar kCommands[] = {
     app::RegisterCheckCommand,
     app::RegisterOptionsCommand,
     app::RegisterRenderMenuCommand,
+    app::RegisterRenderFormCommand,
 };
 
 }  // namespace
