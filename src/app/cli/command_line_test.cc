@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/cli/json_schema_check.h"
 #include "platform/ide/test_util.h"
 
 namespace app {
@@ -205,8 +206,29 @@ TEST(CommandLineTest, RenderMenuRefusesWhatItCannotDrawSoundly) {
   EXPECT_FALSE(fs::exists(dir.path() / "x.png"));
 }
 
-// The documents parse, carry each finding once with its rule, component and
-// project, and have the shape that SARIF consumers read.
+std::vector<std::string> SchemaProblems(const std::string& schema_file, const nlohmann::json& document) {
+  const fs::path path = fs::path(FERNWICK_SOURCE_DIR) / "testdata" / "schemas" / schema_file;
+  return testing::SchemaCheck(nlohmann::json::parse(ReadAll(path))).Problems(document);
+}
+
+TEST(CommandLineTest, TheSchemaCheckFindsWhatBreaksASchema) {
+  nlohmann::json log = {{"version", "2.1.0"},
+                        {"runs", {{{"tool", {{"driver", {{"name", "x"}}}}},
+                                   {"results", {{{"message", {{"markdown", "m"}}}, {"level", "fatal"},
+                                                 {"locations", {{{"physicalLocation", {{"region", {{"startLine", 0}}}}}}}}}}}}}}};
+  std::vector<std::string> problems = SchemaProblems("sarif-2.1.0-abridged.schema.json", log);
+  std::string all;
+  for (const std::string& p : problems) all += p + "\n";
+  for (const char* expected : {"$.runs[0].results[0].message: matches none of anyOf",
+                               "$.runs[0].results[0].level: \"fatal\" is not one of",
+                               "$.runs[0].results[0].locations[0].physicalLocation: matches none of anyOf",
+                               "$.runs[0].results[0].locations[0].physicalLocation.region.startLine: below the minimum"}) {
+    EXPECT_NE(all.find(expected), std::string::npos) << expected << "\nin:\n" << all;
+  }
+}
+
+// The documents parse, keep to their schemas, carry each finding once with
+// its rule, component and project, and have what SARIF consumers read.
 TEST(CommandLineTest, JsonAndSarifDocuments) {
   TempDir dir;
   dir.Write("P/App.vbp", "Type=Exe\r\nModule=modOpen; open.bas\r\nName=\"App\"\r\n");
@@ -229,8 +251,10 @@ TEST(CommandLineTest, JsonAndSarifDocuments) {
   EXPECT_EQ(open_if["opened"]["line"], 3);
   EXPECT_EQ(open_if["message"], "ERROR - NO end if");
   EXPECT_EQ(Count(check.out, "\x1b"), 0u) << "JSON escapes control characters";
+  EXPECT_EQ(SchemaProblems("check.schema.json", doc), std::vector<std::string>());
 
   Outcome tree = Fernwick(dir, "tree --format json --options SortByName=off P/open.bas");
+  EXPECT_EQ(SchemaProblems("tree.schema.json", json::parse(tree.out)), std::vector<std::string>());
   json components = json::parse(tree.out)["components"];
   ASSERT_EQ(components.size(), 1u);
   EXPECT_EQ(components[0]["nodes"][1]["parent"], 0);
@@ -239,6 +263,10 @@ TEST(CommandLineTest, JsonAndSarifDocuments) {
   Outcome sarif = Fernwick(dir, "check --format sarif P/App.vbp");
   ASSERT_EQ(sarif.status, 1) << sarif.err;
   json log = json::parse(sarif.out);
+  EXPECT_EQ(SchemaProblems("sarif-2.1.0-abridged.schema.json", log), std::vector<std::string>());
+  Outcome unreadable = Fernwick(dir, "check --format sarif P/App.vbp P/missing.bas");
+  EXPECT_EQ(SchemaProblems("sarif-2.1.0-abridged.schema.json", json::parse(unreadable.out)), std::vector<std::string>());
+  EXPECT_EQ(json::parse(unreadable.out)["runs"][0]["invocations"][0]["executionSuccessful"], false);
   EXPECT_EQ(log["version"], "2.1.0");
   json run = log["runs"][0];
   std::vector<std::string> rule_ids;
