@@ -7,6 +7,7 @@
 #include "app/cli/commands.h"
 #include "app/cli/default_options.h"
 #include "app/cli/suggest.h"
+#include "app/lsp/lsp_command.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ constexpr app::CommandRegistrar kCommands[] = {
     app::RegisterOptionsCommand,
     app::RegisterRenderMenuCommand,
     app::RegisterRenderFormCommand,
+    app::RegisterLspCommand,
 };
 
 }  // namespace
