@@ -93,6 +93,7 @@ TEST(CommandLineTest, Faults) {
   for (int i = 0; i < 3000; ++i) deep += "If x Then\r\n";
   dir.Write("deep.bas", deep);
   ASSERT_EQ(::mkfifo((dir.path() / "pipe.bas").c_str(), 0600), 0);
+  dir.Write("Pipe.vbp", "Type=Exe\r\nModule=modPipe; pipe.bas\r\n");
   fs::resize_file(dir.Write("huge.bas", ""), (16u << 20) + 1);
 
   const std::string abs = (dir.path() / "open.bas").string();
@@ -110,6 +111,7 @@ TEST(CommandLineTest, Faults) {
       {"deep nesting is marked, not indented without end", "tree --color never deep.bas", 1,
        {std::string(60, ' ') + "[3000] If x Then\n"}, {}, {std::string(61, ' ')}},
       {"a FIFO is refused without blocking", "tree pipe.bas", 2, {}, {"pipe.bas: not a regular file"}},
+      {"... also when a project names it", "check Pipe.vbp", 2, {}, {"Pipe.vbp:2: pipe.bas: not a regular file"}},
       {"a device is refused", "tree /dev/zero", 2, {}, {"/dev/zero: not a regular file"}},
       {"a file past the size limit is refused", "check huge.bas", 2, {}, {"huge.bas: too large"}},
       {"an identifier ending in _ continues nothing", "check birthday.bas", 0, {}, {"1 file checked, 0 errors"}},

@@ -102,6 +102,12 @@ std::string ConvertToUtf8(const std::string& encoding, std::string& bytes) {
   return {};
 }
 
+// Why a file a project names cannot be taken.
+std::string MissingReason(const fs::path& path) {
+  std::error_code ec;
+  return fs::exists(path, ec) ? "not a regular file" : "no such file";
+}
+
 fs::path RealPath(const fs::path& path) {
   std::error_code ec;
   fs::path real = fs::weakly_canonical(path, ec);
@@ -146,7 +152,7 @@ void CollectProject(const fs::path& vbp, const std::string& shown, CollectedPath
     fs::path file = ide::ResolveProjectPath(vbp.parent_path(), entry.path);
     std::error_code ec;
     if (!fs::is_regular_file(file, ec)) {
-      collected.errors.push_back(origin + ": " + com::ToUtf8(entry.path) + ": no such file");
+      collected.errors.push_back(origin + ": " + com::ToUtf8(entry.path) + ": " + MissingReason(file));
       continue;
     }
     collected.files.push_back({file, project, entry.name, origin});
@@ -166,7 +172,7 @@ void CollectGroup(const fs::path& vbg, const std::string& shown, CollectedPaths&
     std::error_code ec;
     std::string origin = shown + ":" + std::to_string(entry.line + 1);
     if (!fs::is_regular_file(vbp, ec)) {
-      collected.errors.push_back(origin + ": " + com::ToUtf8(entry.path) + ": no such file");
+      collected.errors.push_back(origin + ": " + com::ToUtf8(entry.path) + ": " + MissingReason(vbp));
       continue;
     }
     CollectProject(vbp, vbp.string(), collected);
