@@ -12,6 +12,7 @@ constexpr app::CommandRegistrar kCommands[] = {
     app::RegisterCheckCommand,
     app::RegisterOptionsCommand,
     app::RegisterRenderMenuCommand,
+    app::RegisterRenderFormCommand,
 };
 
 }  // namespace

@@ -60,7 +60,7 @@ void Component::Name(const std::u16string& name) {
   project->CheckComponentName(*this, name);
   TextLines& lines = Lines();
   RenameInFile(lines, name);
-  project->RenameEntry(*this, name);
+  project->RenameEntry(*this, name_, name);
   std::u16string old = std::move(name_);
   name_ = name;
   Changed();

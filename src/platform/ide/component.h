@@ -45,6 +45,8 @@ class Component final : public vbide::VBComponent, public std::enable_shared_fro
   void WriteProperty(const std::u16string& key, const std::u16string& value) override;
 
   EntryKind kind() const { return kind_; }
+  // The name, also when the project has let the component go.
+  const std::u16string& name() const { return name_; }
   const std::filesystem::path& file() const { return file_; }
   const std::u16string& entry_path() const { return entry_path_; }
   bool HasCode() const;

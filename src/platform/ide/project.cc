@@ -31,10 +31,28 @@ std::shared_ptr<Project> Project::Open(std::weak_ptr<Ide> ide, const fs::path& v
   project->name_ = info.name.empty() ? u"Project1" : info.name;
   project->type_ = info.type;
   project->collection_ = std::make_shared<ProjectComponents>(project);
+  std::vector<size_t> loaded_lines;  // of each component loaded
   for (const ProjectEntry& entry : info.entries) {
     std::string problem;
-    if (auto component = project->Load(entry, &problem)) {
+    auto component = project->Load(entry, &problem);
+    if (component) {
+      // A file named twice, or two files of one name, would be two
+      // components whose saves overwrite each other: the first is kept.
+      for (size_t i = 0; i < project->components_.size() && problem.empty(); ++i) {
+        const Component& other = *project->components_[i];
+        std::error_code ec;
+        std::string first_line = std::to_string(loaded_lines[i] + 1);
+        if (fs::equivalent(other.file(), component->file(), ec)) {
+          problem = "the file is already part of the project (line " + first_line + ")";
+        } else if (component->HasCode() && other.HasCode() && com::EqualsNoCase(other.name(), component->name())) {
+          problem = "the name '" + com::ToUtf8(component->name()) + "' is already that of the component on line " +
+                    first_line;
+        }
+      }
+    }
+    if (component && problem.empty()) {
       project->components_.push_back(std::move(component));
+      loaded_lines.push_back(entry.line);
     } else {
       project->problems_.push_back(vbp.string() + ":" + std::to_string(entry.line + 1) + ": " +
                                    com::ToUtf8(entry.path) + ": " + problem);
@@ -155,7 +173,8 @@ size_t Project::NewEntryLine() const {
   return at;
 }
 
-void Project::RenameEntry(const Component& component, const std::u16string& name) {
+void Project::RenameEntry(const Component& component, const std::u16string& old_name, const std::u16string& name) {
+  if (RenameComponentReferences(lines_, old_name, name)) dirty_ = true;
   if (component.kind() != EntryKind::kModule && component.kind() != EntryKind::kClass) return;
   if (auto at = EntryLine(component)) {
     lines_.Set(*at, FormatEntry(component.kind(), name, component.entry_path()));

@@ -69,8 +69,9 @@ class Project final : public vbide::VBProject, public std::enable_shared_from_th
   void RemoveComponent(const std::shared_ptr<Component>& component);
   // Name rules for a component of this project (unique among its siblings).
   void CheckComponentName(const Component& component, const std::u16string& name) const;
-  // Follows a component's rename in its project file line.
-  void RenameEntry(const Component& component, const std::u16string& name);
+  // Follows a component's rename in its project file line and in the
+  // lines that name it (Startup=, IconForm=).
+  void RenameEntry(const Component& component, const std::u16string& old_name, const std::u16string& name);
 
  private:
   Project() = default;

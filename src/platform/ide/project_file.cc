@@ -187,6 +187,24 @@ ProjectInfo ReadProjectInfo(const TextLines& lines) {
   return info;
 }
 
+bool RenameComponentReferences(TextLines& lines, std::u16string_view old_name, std::u16string_view new_name) {
+  bool changed = false;
+  const size_t main_end = ReadProjectInfo(lines).main_end;
+  for (size_t i = 0; i < main_end; ++i) {
+    std::u16string text = lines.Text(i);
+    std::u16string_view key, value;
+    if (!SplitKeyValue(text, &key, &value)) continue;
+    if (!com::EqualsNoCase(key, u"Startup") && !com::EqualsNoCase(key, u"IconForm")) continue;
+    if (!com::EqualsNoCase(Unquoted(value), old_name)) continue;
+    const bool quoted = com::Trim(value).starts_with(u'"');
+    std::u16string line = text.substr(0, text.find(u'=') + 1);
+    line += quoted ? u"\"" + std::u16string(new_name) + u"\"" : std::u16string(new_name);
+    lines.Set(i, line);
+    changed = true;
+  }
+  return changed;
+}
+
 std::optional<std::u16string> ReadSectionValue(const TextLines& lines, std::u16string_view section,
                                                std::u16string_view key) {
   bool in_section = false;

@@ -39,6 +39,10 @@ std::u16string FormatEntry(EntryKind kind, std::u16string_view name, std::u16str
 vbide::vbext_ComponentType DefaultType(EntryKind kind);
 std::u16string_view EntryKey(EntryKind kind);
 
+// Startup="frmMain" and IconForm="frmMain" name a component of the
+// project; they follow its rename. Returns whether a line changed.
+bool RenameComponentReferences(TextLines& lines, std::u16string_view old_name, std::u16string_view new_name);
+
 // Extended properties: the value of `key` in `[section]`, compared without
 // regard to case.
 std::optional<std::u16string> ReadSectionValue(const TextLines& lines, std::u16string_view section,

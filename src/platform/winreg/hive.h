@@ -27,9 +27,15 @@ struct RegValue {
   friend bool operator==(const RegValue&, const RegValue&) = default;
 };
 
+// Comment lines of a hand-edited file, kept with what they stand before.
+using Comments = std::vector<std::u16string>;
+
 struct RegKey {
   std::map<std::u16string, RegValue, NoCaseLess> values;  // "" is the default value
   std::map<std::u16string, RegKey, NoCaseLess> subkeys;
+  Comments comments;                                          // before the key's line
+  std::map<std::u16string, Comments, NoCaseLess> value_comments;  // before a value's line
+  Comments trailing_comments;                                 // after the key's last value
   friend bool operator==(const RegKey&, const RegKey&) = default;
 };
 
@@ -37,6 +43,7 @@ using KeyPath = std::vector<std::u16string>;
 
 struct Hive {
   std::array<RegKey, 4> roots;  // indexed by root handle - HKEY_CLASSES_ROOT
+  Comments comments;             // after the header line, before the first key
 
   static bool IsRoot(HKEY key) { return key >= HKEY_CLASSES_ROOT && key <= HKEY_USERS; }
   RegKey& Root(HKEY root) { return roots[root - HKEY_CLASSES_ROOT]; }

@@ -61,14 +61,18 @@ class Parser {
     bool header_seen = false;
     for (index_ = 0; index_ < lines_.size(); ++index_) {
       std::u16string_view line = TrimWhite(lines_[index_]);
-      if (line.empty()) continue;
+      if (line.empty()) {
+        // Comments a blank line parts from what follows stay where they are.
+        EndSection();
+        continue;
+      }
       if (!header_seen) {
         if (line != FromUtf8(kRegFileHeader)) {
           return Fail("expected \"" + std::string(kRegFileHeader) + "\" as the first line");
         }
         header_seen = true;
       } else if (line.front() == u';') {
-        continue;
+        pending_.push_back(CommentText(lines_[index_]));
       } else if (line.front() == u'[') {
         if (auto error = Section(line)) return error;
       } else if (auto error = ValueLine(line)) {
@@ -76,12 +80,41 @@ class Parser {
       }
     }
     if (!header_seen) return RegFileError{1, "empty file: expected \"" + std::string(kRegFileHeader) + "\""};
+    EndSection();
+    for (RegKey& root : hive_.roots) KeepOrphanComments(root);
     return std::nullopt;
   }
 
  private:
   RegFileError Fail(std::string message) const {
     return {static_cast<int>(index_ + 1), std::move(message)};
+  }
+
+  static std::u16string CommentText(std::u16string_view line) {
+    while (!line.empty() && (line.back() == u' ' || line.back() == u'\t' || line.back() == u'\r')) line.remove_suffix(1);
+    return std::u16string(line);
+  }
+
+  static void Append(Comments& to, Comments& from) {
+    to.insert(to.end(), from.begin(), from.end());
+    from.clear();
+  }
+
+  // Comments after the last value stay at the end of the key (at the top
+  // of the file before the first key).
+  void EndSection() { Append(current_ ? current_->trailing_comments : hive_.comments, pending_); }
+
+  // Comments of values the file deletes again stay at the end of their key.
+  static void KeepOrphanComments(RegKey& key) {
+    for (auto it = key.value_comments.begin(); it != key.value_comments.end();) {
+      if (key.values.contains(it->first)) {
+        ++it;
+        continue;
+      }
+      Append(key.trailing_comments, it->second);
+      it = key.value_comments.erase(it);
+    }
+    for (auto& [name, sub] : key.subkeys) KeepOrphanComments(sub);
   }
 
   std::optional<RegFileError> Section(std::u16string_view line) {
@@ -101,9 +134,11 @@ class Parser {
     std::optional<HKEY> root = RootByName(path.front());
     if (!root) return Fail("unknown root key \"" + ToUtf8(path.front()) + "\"");
     path.erase(path.begin());
+    if (remove) EndSection();  // a key the file deletes takes no comments along
     current_ = nullptr;
     if (!remove) {
       current_ = &hive_.Create(*root, path);
+      Append(current_->comments, pending_);
     } else if (!path.empty()) {
       KeyPath parent(path.begin(), path.end() - 1);
       if (RegKey* key = hive_.Find(*root, parent)) key->subkeys.erase(path.back());
@@ -146,6 +181,7 @@ class Parser {
     if (rest.empty() || rest.front() != u'=') return Fail("expected '=' after the value name");
     rest = TrimWhite(rest.substr(1));
 
+    if (!pending_.empty()) Append(current_->value_comments[name], pending_);
     RegValue value;
     if (rest == u"-") {
       current_->values.erase(name);
@@ -197,8 +233,12 @@ class Parser {
         value.data.push_back(static_cast<uint8_t>(*byte));
         if (comma == std::u16string_view::npos) break;
         start = comma + 1;
-        // A comma may end the line before the continuation backslash.
-        if (more && TrimWhite(rest.substr(start)).empty()) break;
+        if (TrimWhite(rest.substr(start)).empty()) {
+          // A comma may end the line before the continuation backslash;
+          // without one, the data was cut short.
+          if (!more) return Fail("hex data ends with ',' and no continuation line (\\ missing or data cut short)");
+          break;
+        }
       }
       if (!more) return std::nullopt;
       if (++index_ >= lines_.size()) {
@@ -210,6 +250,7 @@ class Parser {
   }
 
   Hive& hive_;
+  Comments pending_;  // comment lines not yet followed by a key or value
   std::vector<std::u16string_view> lines_;
   size_t index_ = 0;
   RegKey* current_ = nullptr;
@@ -294,10 +335,20 @@ void AppendData(std::string& out, const RegValue& value, size_t line_start) {
   }
 }
 
+void AppendComments(std::string& out, const Comments& comments) {
+  for (const std::u16string& line : comments) out += ToUtf8(line) + "\n";
+}
+
+bool HasComments(const RegKey& key) {
+  return !key.comments.empty() || !key.value_comments.empty() || !key.trailing_comments.empty();
+}
+
 void AppendKey(std::string& out, std::string& path, const RegKey& key, bool write_section) {
   if (write_section) {
+    AppendComments(out, key.comments);
     out += "[" + path + "]\n";
     for (const auto& [name, value] : key.values) {
+      if (auto it = key.value_comments.find(name); it != key.value_comments.end()) AppendComments(out, it->second);
       size_t line_start = out.size();
       if (name.empty()) {
         out.push_back('@');
@@ -307,6 +358,11 @@ void AppendKey(std::string& out, std::string& path, const RegKey& key, bool writ
       out.push_back('=');
       AppendData(out, value, line_start);
       out.push_back('\n');
+    }
+    AppendComments(out, key.trailing_comments);
+    // Those of values deleted since, where the file will read them again.
+    for (const auto& [name, comments] : key.value_comments) {
+      if (!key.values.contains(name)) AppendComments(out, comments);
     }
     out.push_back('\n');
   }
@@ -329,10 +385,14 @@ std::optional<RegFileError> ParseRegFile(std::string_view bytes, Hive& hive) {
 std::string FormatRegFile(const Hive& hive) {
   std::string out(kRegFileHeader);
   out += "\n\n";
+  if (!hive.comments.empty()) {
+    AppendComments(out, hive.comments);
+    out += "\n";
+  }
   for (HKEY root = HKEY_CLASSES_ROOT; root <= HKEY_USERS; ++root) {
     std::string path = ToUtf8(RootName(root));
     const RegKey& key = hive.Root(root);
-    AppendKey(out, path, key, !key.values.empty());
+    AppendKey(out, path, key, !key.values.empty() || HasComments(key));
   }
   return out;
 }

@@ -30,8 +30,10 @@ struct RegFileError {
 };
 
 // Applies the file's sections and values to `hive`, in file order (a later
-// entry for the same value wins; "[-key]" and "name"=- delete). On an error
-// `hive` is left partly filled and should be discarded.
+// entry for the same value wins; "[-key]" and "name"=- delete). Comment
+// lines are kept with the key or value line right after them, else at the
+// end of their key (or the top of the file). On an error `hive` is left
+// partly filled and should be discarded.
 std::optional<RegFileError> ParseRegFile(std::string_view bytes, Hive& hive);
 
 std::string FormatRegFile(const Hive& hive);

@@ -237,6 +237,78 @@ TEST_F(RegistryFileTest, AFailedWriteOrRenameLeavesTheOldFileWhole) {
   }
 }
 
+// A user's own file: what they set by hand (mode, comments, a read-only
+// file) stays, damage is refused at its line. Each write runs as a user
+// without rights when the tests run as the super-user, who may write any
+// file.
+TEST_F(RegistryFileTest, TheUsersFileKeepsWhatTheUserSet) {
+  const std::string head = "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software\\Test]\n";
+  // As the file is written back: each key's parents have their line.
+  const std::string parent =
+      "Windows Registry Editor Version 5.00\n\n[HKEY_CURRENT_USER\\Software]\n\n[HKEY_CURRENT_USER\\Software\\Test]\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    unsigned mode;
+    LONG result;
+    std::string problem;  // "{}" stands for the file's path
+    std::string written;  // empty: the file stays as it was
+  } cases[] = {
+      {"a read-only file", head + "\"Old\"=dword:00000001\n", 0444, ERROR_WRITE_FAULT,
+       "cannot replace {}: the file is read-only", ""},
+      {"hex data cut short at the end", head + "\"H\"=hex:01,02,\n", 0600, ERROR_BADDB,
+       "{}:4: hex data ends with ',' and no continuation line (\\ missing or data cut short)", ""},
+      {"hex data cut short before the next value", head + "\"H\"=hex:01,02,\n\"I\"=dword:00000001\n", 0600,
+       ERROR_BADDB, "{}:4: hex data ends with ',' and no continuation line (\\ missing or data cut short)", ""},
+      {"hex data continued after a comma", head + "\"H\"=hex:01,02,\\\n  03\n", 0644, ERROR_SUCCESS, "",
+       parent + "\"H\"=hex:01,02,03\n\"New\"=dword:00000007\n\n"},
+      {"comments where they stand",
+       "Windows Registry Editor Version 5.00\n\n; written by hand\n\n; the tools\n[HKEY_CURRENT_USER\\Software\\Test]\n"
+       "; how many\n\"Count\"=dword:00000002\n  ; the end of the tools  \n",
+       0640, ERROR_SUCCESS, "",
+       "Windows Registry Editor Version 5.00\n\n; written by hand\n\n[HKEY_CURRENT_USER\\Software]\n\n"
+       "; the tools\n[HKEY_CURRENT_USER\\Software\\Test]\n; how many\n\"Count\"=dword:00000002\n\"New\"=dword:00000007\n  ; the end of the tools\n\n"},
+  };
+  std::filesystem::create_directories(dir_ + "/config");
+  ::chmod(dir_.c_str(), 0777);
+  ::chmod((dir_ + "/config").c_str(), 0777);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(path_);
+    WriteAll(path_, c.text);
+    ::chmod(path_.c_str(), c.mode);
+    if (::geteuid() == 0) ::chown(path_.c_str(), 65534, 65534);
+    int pipe_fds[2];
+    ASSERT_EQ(::pipe(pipe_fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(2);
+      auto reg = Open();
+      LONG result = SetDword(*reg, "New", 7);
+      std::string report = std::to_string(result) + "\n" + reg->Problem();
+      if (::write(pipe_fds[1], report.data(), report.size()) != static_cast<ssize_t>(report.size())) std::_Exit(3);
+      std::_Exit(0);
+    }
+    ::close(pipe_fds[1]);
+    std::string report;
+    char buf[512];
+    for (ssize_t n; (n = ::read(pipe_fds[0], buf, sizeof buf)) > 0;) report.append(buf, static_cast<size_t>(n));
+    ::close(pipe_fds[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string problem = c.problem;
+    if (size_t at = problem.find("{}"); at != std::string::npos) problem.replace(at, 2, path_);
+    EXPECT_EQ(report, std::to_string(c.result) + "\n" + problem);
+    EXPECT_EQ(ReadAll(path_), c.written.empty() ? c.text : c.written);
+    struct stat st;
+    ASSERT_EQ(::stat(path_.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, c.mode);
+    EXPECT_EQ(TemporaryFiles(), 0);
+  }
+}
+
 TEST_F(RegistryFileTest, TwoProcessesWritingAtOnceLoseNothing) {
   constexpr int kPerProcess = 1000;
   pid_t children[2];
