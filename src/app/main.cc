@@ -3,6 +3,7 @@
 #include "app/cli/command.h"
 #include "app/cli/commands.h"
 #include "app/cli/default_options.h"
+#include "app/lsp/lsp_command.h"
 
 namespace {
 
@@ -13,6 +14,7 @@ constexpr app::CommandRegistrar kCommands[] = {
     app::RegisterOptionsCommand,
     app::RegisterRenderMenuCommand,
     app::RegisterRenderFormCommand,
+    app::RegisterLspCommand,
 };
 
 }  // namespace
