@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "addin/popupmenu/nc_metrics.h"
-#include "addin/popupmenu/owner_draw.h"
-#include "addin/popupmenu/owner_measure.h"
+#include "addin/popupmenu/measure_item.h"
+#include "addin/popupmenu/paint_item.h"
 #include "platform/session/test_environment.h"
 #include "platform/gdi/gdi.h"
 

@@ -30,7 +30,8 @@ set(below_addin/commands "addin/explorer;addin/about")
 set(below_addin/host "addin/commands")
 set(below_app/render "addin/host")
 set(below_app/cli "app/render;platform/ide")
-set(below_app/lsp "addin/host;platform/ide")
+# The language server reads files and settings as the command line does.
+set(below_app/lsp "app/cli;addin/host;platform/ide")
 set(below_app/desktop "app/render;platform/ide")
 set(below_app "app/cli;app/lsp;app/desktop")
 

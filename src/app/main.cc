@@ -3,6 +3,7 @@
 #include "app/cli/command.h"
 #include "app/cli/commands.h"
 #include "app/cli/default_options.h"
+#include "app/lsp/lsp_command.h"
 
 namespace {
 
@@ -12,6 +13,8 @@ constexpr app::CommandRegistrar kCommands[] = {
     app::RegisterCheckCommand,
     app::RegisterOptionsCommand,
     app::RegisterRenderMenuCommand,
+    app::RegisterRenderFormCommand,
+    app::RegisterLspCommand,
 };
 
 }  // namespace

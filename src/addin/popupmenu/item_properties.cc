@@ -1,6 +1,6 @@
 // Properties that reach the native entries, and the owner window.
 #include "addin/popupmenu/captions.h"
-#include "addin/popupmenu/menu_drawing.h"
+#include "addin/popupmenu/drawing_interface.h"
 #include "addin/popupmenu/popup_menu.h"
 #include "platform/com/error.h"
 #include "platform/win32/menus.h"
@@ -37,7 +37,7 @@ void cPopupMenu::ClearBackgroundPicture() { drawing_->ClearBackgroundPicture(); 
 void cPopupMenu::BackgroundPicture(gdi::HBITMAP picture) { drawing_->SetBackgroundPicture(picture); }
 
 void cPopupMenu::ItemData(int32_t lIndex, int32_t value) {
-  tMenuItem& item = At(lIndex);
+  tMenuItem& item = Record(lIndex);
   item.lItemData = value;
   StoreNativeData(item);
 }
@@ -45,38 +45,38 @@ void cPopupMenu::ItemData(int32_t lIndex, int32_t value) {
 // The native state is read back where there is one; an item without a
 // native entry keeps its recorded state.
 bool cPopupMenu::Checked(int32_t lIndex) {
-  tMenuItem& item = At(lIndex);
+  tMenuItem& item = Record(lIndex);
   const UINT state = GetMenuState(item.hMenu, static_cast<UINT>(item.lID), MF_BYCOMMAND);
   if (state != kStateUnknown) item.bChecked = (state & MF_CHECKED) != 0;
   return item.bChecked;
 }
 
 void cPopupMenu::Checked(int32_t lIndex, bool value) {
-  At(lIndex).bChecked = value;
+  Record(lIndex).bChecked = value;
   ModifyNativeEntry(lIndex, value ? MF_CHECKED : 0, value ? 0 : MF_CHECKED);
 }
 
 void cPopupMenu::RadioCheck(int32_t lIndex, bool value) {
-  At(lIndex);
+  Record(lIndex);
   if (value && Checked(lIndex)) Checked(lIndex, false);
-  At(lIndex).bRadioCheck = value;
+  Record(lIndex).bRadioCheck = value;
   ModifyNativeEntry(lIndex, value ? MFT_RADIOCHECK : 0, value ? 0 : MFT_RADIOCHECK);
 }
 
 bool cPopupMenu::Enabled(int32_t lIndex) {
-  tMenuItem& item = At(lIndex);
+  tMenuItem& item = Record(lIndex);
   const UINT state = GetMenuState(item.hMenu, static_cast<UINT>(item.lID), MF_BYCOMMAND);
   if (state != kStateUnknown) item.bEnabled = (state & MF_DISABLED) == 0;
   return item.bEnabled;
 }
 
 void cPopupMenu::Enabled(int32_t lIndex, bool value) {
-  At(lIndex).bEnabled = value;
+  Record(lIndex).bEnabled = value;
   ModifyNativeEntry(lIndex, value ? 0 : MF_DISABLED, MF_GRAYED);
 }
 
 void cPopupMenu::Caption(int32_t lIndex, std::u16string value) {
-  tMenuItem& item = At(lIndex);
+  tMenuItem& item = Record(lIndex);
   item.sCaption = std::move(value);
   item.sAccelerator = AcceleratorOf(item.sCaption);
   RecreateNativeEntry(lIndex);

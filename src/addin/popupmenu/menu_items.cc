@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "addin/popupmenu/captions.h"
-#include "addin/popupmenu/menu_drawing.h"
+#include "addin/popupmenu/drawing_interface.h"
 #include "addin/popupmenu/native_entries.h"
 #include "addin/popupmenu/popup_menu.h"
 #include "platform/com/error.h"
@@ -48,14 +48,14 @@ tMenuItem& cPopupMenu::AppendNewItem(std::u16string_view sCaption, std::u16strin
 int32_t cPopupMenu::AddItem(std::u16string_view sCaption, std::u16string_view sHelptext, int32_t lItemData,
                             int32_t lParentIndex, int32_t lIconIndex, bool bChecked, bool bEnabled,
                             std::u16string_view sKey) {
-  if (lParentIndex != 0) At(lParentIndex);  // a caller error otherwise
+  if (lParentIndex != 0) Record(lParentIndex);  // a caller error otherwise
   tMenuItem& item = AppendNewItem(sCaption, sHelptext, lItemData, lIconIndex, bChecked, bEnabled, sKey);
   const int32_t index = Count();
-  if (lParentIndex != 0) item.lParentID = items_[static_cast<size_t>(lParentIndex - 1)].lID;
+  if (lParentIndex != 0) item.lParentID = Record(lParentIndex).lID;
   item.lParentIndex = lParentIndex;
 
   CreateNativeEntry(index);
-  tMenuItem& added = items_[static_cast<size_t>(index - 1)];
+  tMenuItem& added = Record(index);
   if (added.bHeader) added.lHeight = (3 * default_height_) / 4;
   else if (added.IsSeparator()) added.lHeight = 6;
   else added.lHeight = default_height_;
@@ -71,7 +71,7 @@ int32_t cPopupMenu::InsertItem(std::u16string_view sCaption, const com::Variant&
   tMenuItem& item = AppendNewItem(sCaption, sHelptext, lItemData, lIconIndex, bChecked, bEnabled, sKey);
   const int32_t index = Count();
 
-  const tMenuItem& found = items_[static_cast<size_t>(before - 1)];
+  const tMenuItem& found = Record(before);
   const HMENU menu = found.hMenu;
   const int32_t position = PositionOfEntry(menu, found.lID);
   if (position >= 0 &&
@@ -87,7 +87,7 @@ int32_t cPopupMenu::ReplaceItem(const com::Variant& vKey, std::optional<std::u16
                                 std::optional<bool> bEnabled) {
   const int32_t index = FindKey(vKey);
   if (index < 0) return 0;
-  tMenuItem& item = items_[static_cast<size_t>(index - 1)];
+  tMenuItem& item = Record(index);
   if (sCaption) ApplyCaption(item, *sCaption, true);
   if (sHelptext) item.sHelptext = std::move(*sHelptext);
   if (lItemData) item.lItemData = *lItemData;
@@ -104,7 +104,7 @@ void cPopupMenu::RemoveItem(const com::Variant& vKey) {
 }
 
 void cPopupMenu::RemoveAt(int32_t index) {
-  tMenuItem& item = At(index);
+  tMenuItem& item = Record(index);
   const bool removed = RemoveMenu(item.hMenu, static_cast<UINT>(item.lID), MF_BYCOMMAND) != 0;
   item.bMarkedForRemoval = true;
 
@@ -142,9 +142,9 @@ void cPopupMenu::RemoveAt(int32_t index) {
 int32_t cPopupMenu::ClearSubMenusOfItem(const com::Variant& vKey) {
   const int32_t index = FindKey(vKey);
   if (index < 0) return 0;
-  const int32_t handle = items_[static_cast<size_t>(index - 1)].lID;
+  const int32_t handle = Record(index).lID;
   for (int32_t i = Count(); i >= 1; --i)
-    if (i <= Count() && items_[static_cast<size_t>(i - 1)].hMenu == handle) RemoveAt(i);
+    if (i <= Count() && Record(i).hMenu == handle) RemoveAt(i);
   return ItemForID(handle);
 }
 
@@ -162,8 +162,8 @@ void cPopupMenu::Clear() {
 void cPopupMenu::GroupToggle(int32_t lIndex, bool) {
   if (lIndex < 1 || lIndex > Count()) return;
   RadioCheck(lIndex, true);
-  const HMENU menu = items_[static_cast<size_t>(lIndex - 1)].hMenu;
-  const int32_t position = PositionOfEntry(menu, items_[static_cast<size_t>(lIndex - 1)].lID);
+  const HMENU menu = Record(lIndex).hMenu;
+  const int32_t position = PositionOfEntry(menu, Record(lIndex).lID);
   if (position < 0) return;
   const int32_t n = GetMenuItemCount(menu);
   for (int32_t direction : {-1, +1}) {

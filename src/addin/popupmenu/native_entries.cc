@@ -66,11 +66,11 @@ HMENU cPopupMenu::NewSubMenu() {
 
 void cPopupMenu::CreateNativeEntry(int32_t index) {
   HMENU menu = 0;
-  tMenuItem* item = &items_[static_cast<size_t>(index - 1)];
+  tMenuItem* item = &Record(index);
   if (item->lParentID != 0) {
     const int32_t parent_index = ItemForID(item->lParentID);
     if (parent_index == 0) return;
-    tMenuItem& parent = items_[static_cast<size_t>(parent_index - 1)];
+    tMenuItem& parent = Record(parent_index);
     MENUITEMINFOA info;
     info.fMask = MIIM_SUBMENU;
     if (GetMenuItemInfoA(parent.hMenu, static_cast<UINT>(parent.lID), 0, &info) && info.hSubMenu != 0) {
@@ -96,7 +96,7 @@ void cPopupMenu::CreateNativeEntry(int32_t index) {
 // Removed and inserted again at the same place, so that the system
 // measures it again; a sub-menu it held goes back into it.
 void cPopupMenu::RecreateNativeEntry(int32_t index) {
-  const tMenuItem& item = items_[static_cast<size_t>(index - 1)];
+  const tMenuItem& item = Record(index);
   const HMENU menu = item.hMenu;
   const int32_t position = PositionOfEntry(menu, item.lID);
   if (position < 0) return;
@@ -108,7 +108,7 @@ void cPopupMenu::RecreateNativeEntry(int32_t index) {
 }
 
 void cPopupMenu::ModifyNativeEntry(int32_t index, UINT add, UINT remove) {
-  const tMenuItem& item = items_[static_cast<size_t>(index - 1)];
+  const tMenuItem& item = Record(index);
   UINT flags = EntryFlags(item) | MF_OWNERDRAW;
   if (item.HasSubMenu()) flags |= MF_POPUP;
   flags = (flags | add) & ~remove;

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "addin/popupmenu/owner_drawing.h"
+#include "addin/popupmenu/drawing_handlers.h"
 #include "addin/popupmenu/shortcuts.h"
 #include "platform/com/error.h"
 #include "platform/com/errors.h"
@@ -29,13 +29,13 @@ cPopupMenu::~cPopupMenu() {
   });
 }
 
-tMenuItem& cPopupMenu::At(int32_t lIndex) {
+tMenuItem& cPopupMenu::Record(int32_t lIndex) {
   if (lIndex < 1 || lIndex > Count())
     throw com::Error(com::kErrSubscriptOutOfRange, com::ErrorSource(u"cPopupMenu"), u"Subscript out of range");
   return items_[static_cast<size_t>(lIndex - 1)];
 }
 
-const tMenuItem& cPopupMenu::At(int32_t lIndex) const { return const_cast<cPopupMenu*>(this)->At(lIndex); }
+const tMenuItem& cPopupMenu::Record(int32_t lIndex) const { return const_cast<cPopupMenu*>(this)->Record(lIndex); }
 
 // A value that reads as a number is an index; anything else is compared
 // with the keys, the lowest index first.
@@ -49,7 +49,7 @@ int32_t cPopupMenu::FindKey(const com::Variant& vKey) const {
   }
   const std::u16string key = vKey.ToText();
   for (int32_t i = 1; i <= Count(); ++i)
-    if (items_[static_cast<size_t>(i - 1)].sKey == key) return i;
+    if (Record(i).sKey == key) return i;
   return -1;
 }
 
@@ -59,12 +59,12 @@ int32_t cPopupMenu::IndexForKey(const com::Variant& sKey) const {
 }
 
 int32_t cPopupMenu::IDForItem(int32_t lIndex) const {
-  return lIndex >= 1 && lIndex <= Count() ? items_[static_cast<size_t>(lIndex - 1)].lID : 0;
+  return lIndex >= 1 && lIndex <= Count() ? Record(lIndex).lID : 0;
 }
 
 int32_t cPopupMenu::ItemForID(int32_t wID) const {
   for (int32_t i = 1; i <= Count(); ++i)
-    if (items_[static_cast<size_t>(i - 1)].lID == wID) return i;
+    if (Record(i).lID == wID) return i;
   return 0;
 }
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "addin/popupmenu/menu_drawing.h"
+#include "addin/popupmenu/drawing_interface.h"
 #include "addin/popupmenu/menu_item.h"
 #include "addin/subclass/isubclass.h"
 #include "platform/com/event.h"
@@ -45,7 +45,7 @@ class cPopupMenu : public com::Object,
   struct Token {};
 
  public:
-  // Without a drawing the owner drawing (owner_drawing.h) measures and paints.
+  // Without a drawing the owner drawing (drawing_handlers.h) measures and paints.
   static std::shared_ptr<cPopupMenu> Create(std::unique_ptr<MenuDrawing> drawing = nullptr);
   cPopupMenu(Token, std::unique_ptr<MenuDrawing> drawing);
   ~cPopupMenu() override;
@@ -102,30 +102,30 @@ class cPopupMenu : public com::Object,
   void OptionIconIndex(int32_t value) { option_icon_ = value; }
   // A picture tiled behind unselected items; the object keeps a copy.
   void BackgroundPicture(gdi::HBITMAP picture);
-  const std::u16string& ItemKey(int32_t lIndex) const { return At(lIndex).sKey; }
-  void ItemKey(int32_t lIndex, std::u16string value) { At(lIndex).sKey = std::move(value); }
-  int32_t ItemData(int32_t lIndex) const { return At(lIndex).lItemData; }
+  const std::u16string& ItemKey(int32_t lIndex) const { return Record(lIndex).sKey; }
+  void ItemKey(int32_t lIndex, std::u16string value) { Record(lIndex).sKey = std::move(value); }
+  int32_t ItemData(int32_t lIndex) const { return Record(lIndex).lItemData; }
   void ItemData(int32_t lIndex, int32_t value);
-  int32_t ItemParentIndex(int32_t lIndex) const { return At(lIndex).lParentIndex; }
-  int32_t ItemIcon(int32_t lIndex) const { return At(lIndex).lIconIndex; }
-  void ItemIcon(int32_t lIndex, int32_t value) { At(lIndex).lIconIndex = value; }
+  int32_t ItemParentIndex(int32_t lIndex) const { return Record(lIndex).lParentIndex; }
+  int32_t ItemIcon(int32_t lIndex) const { return Record(lIndex).lIconIndex; }
+  void ItemIcon(int32_t lIndex, int32_t value) { Record(lIndex).lIconIndex = value; }
   bool Checked(int32_t lIndex);
   void Checked(int32_t lIndex, bool value);
-  bool RadioCheck(int32_t lIndex) const { return At(lIndex).bRadioCheck; }
+  bool RadioCheck(int32_t lIndex) const { return Record(lIndex).bRadioCheck; }
   void RadioCheck(int32_t lIndex, bool value);
   bool Enabled(int32_t lIndex);
   void Enabled(int32_t lIndex, bool value);
-  const std::u16string& Caption(int32_t lIndex) const { return At(lIndex).sCaption; }
+  const std::u16string& Caption(int32_t lIndex) const { return Record(lIndex).sCaption; }
   void Caption(int32_t lIndex, std::u16string value);
-  bool Header(int32_t lIndex) const { return At(lIndex).bHeader; }
-  void Header(int32_t lIndex, bool value) { At(lIndex).bHeader = value; }
-  bool OwnerDraw(int32_t lIndex) const { return At(lIndex).bOwnerDraw; }
-  void OwnerDraw(int32_t lIndex, bool value) { At(lIndex).bOwnerDraw = value; }
-  bool Default(int32_t lIndex) const { return At(lIndex).bDefault; }
-  void Default(int32_t lIndex, bool value) { At(lIndex).bDefault = value; }
-  win32::HMENU hMenu(int32_t lIndex) const { return At(lIndex).hMenu; }
-  int32_t MenuItemHeight(int32_t lIndex) const { return At(lIndex).lHeight; }
-  int32_t MenuItemWidth(int32_t lIndex) const { return At(lIndex).lWidth; }
+  bool Header(int32_t lIndex) const { return Record(lIndex).bHeader; }
+  void Header(int32_t lIndex, bool value) { Record(lIndex).bHeader = value; }
+  bool OwnerDraw(int32_t lIndex) const { return Record(lIndex).bOwnerDraw; }
+  void OwnerDraw(int32_t lIndex, bool value) { Record(lIndex).bOwnerDraw = value; }
+  bool Default(int32_t lIndex) const { return Record(lIndex).bDefault; }
+  void Default(int32_t lIndex, bool value) { Record(lIndex).bDefault = value; }
+  win32::HMENU hMenu(int32_t lIndex) const { return Record(lIndex).hMenu; }
+  int32_t MenuItemHeight(int32_t lIndex) const { return Record(lIndex).lHeight; }
+  int32_t MenuItemWidth(int32_t lIndex) const { return Record(lIndex).lWidth; }
 
   // Events.
   com::Event<int32_t> Click;                       // ItemNumber
@@ -146,14 +146,14 @@ class cPopupMenu : public com::Object,
   bool HandleShortcutKey(int32_t vKey, int32_t iShift);
   int32_t FindMnemonicItem(win32::HMENU hMenu, int32_t iChar) const;
 
-  // For the measure and draw handlers: the records, and the height of a
-  // normal item.
+  // The record of item lIndex (1..Count; error 9 otherwise), all records
+  // (for the measure and draw handlers), and the height of a normal item.
+  tMenuItem& Record(int32_t lIndex);
+  const tMenuItem& Record(int32_t lIndex) const;
   std::span<tMenuItem> ItemRecords() { return items_; }
   int32_t DefaultItemHeight() const { return default_height_; }
 
  private:
-  tMenuItem& At(int32_t lIndex);
-  const tMenuItem& At(int32_t lIndex) const;
   // The index the key rules find, -1 for none.
   int32_t FindKey(const com::Variant& vKey) const;
   int32_t NewCommandID() const;

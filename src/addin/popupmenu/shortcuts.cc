@@ -78,7 +78,7 @@ Shortcut ParseShortcutText(std::u16string_view text) {
 }
 
 void cPopupMenu::ParseShortcut(int32_t lIndex, std::u16string_view sShortcut) {
-  tMenuItem& item = At(lIndex);
+  tMenuItem& item = Record(lIndex);
   Shortcut s = ParseShortcutText(sShortcut);
   item.sShortcut = std::move(s.text);
   item.iShortcutShift = s.shift;
@@ -88,7 +88,7 @@ void cPopupMenu::ParseShortcut(int32_t lIndex, std::u16string_view sShortcut) {
 // Enabled state, sub-menu and whether a menu is shown do not matter.
 bool cPopupMenu::HandleShortcutKey(int32_t vKey, int32_t iShift) {
   for (int32_t i = 1; i <= Count(); ++i) {
-    const tMenuItem& item = items_[static_cast<size_t>(i - 1)];
+    const tMenuItem& item = Record(i);
     if (item.iShortcutKey != 0 && item.iShortcutShift == iShift && item.iShortcutKey == vKey) {
       Click.Raise(i);
       return true;
@@ -104,7 +104,7 @@ int32_t cPopupMenu::FindMnemonicItem(HMENU hMenu, int32_t iChar) const {
   const int32_t n = GetMenuItemCount(hMenu);
   for (int32_t position = 0; position < n; ++position) {
     const int32_t index = ItemForID(EntryIDAt(hMenu, position));
-    if (index > 0 && At(index).sAccelerator == wanted) return MenuCharResult(MNC_EXECUTE, position);
+    if (index > 0 && Record(index).sAccelerator == wanted) return MenuCharResult(MNC_EXECUTE, position);
   }
   return 0;
 }

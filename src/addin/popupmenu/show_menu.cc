@@ -1,5 +1,5 @@
 // Showing menus, and the messages of the owner window while subclassed.
-#include "addin/popupmenu/menu_drawing.h"
+#include "addin/popupmenu/drawing_interface.h"
 #include "addin/popupmenu/popup_menu.h"
 #include "addin/subclass/msubclass.h"
 #include "platform/win32/constants.h"
@@ -37,7 +37,7 @@ int32_t cPopupMenu::ShowPopupMenuAtIndex(int32_t lLeft, int32_t lTop, int32_t lE
                                          int32_t lExcludeRight, int32_t lExcludeBottom, bool bTryToKeepLeft,
                                          int32_t lIndex) {
   if (Count() == 0 || lIndex > Count()) return 0;
-  const HMENU menu = items_[static_cast<size_t>(std::max(lIndex, 1) - 1)].hMenu;
+  const HMENU menu = Record(std::max(lIndex, 1)).hMenu;
   return ShowInClient(menu, lLeft, lTop, lExcludeLeft, lExcludeTop, lExcludeRight, lExcludeBottom, bTryToKeepLeft);
 }
 
@@ -55,7 +55,7 @@ int32_t cPopupMenu::ShowInClient(HMENU menu, int32_t lLeft, int32_t lTop, int32_
 
 int32_t cPopupMenu::ShowPopupAbsolute(int32_t lLeftPixel, int32_t lTopPixel, int32_t lIndex, bool bTryToKeepLeft) {
   if (Count() == 0 || lIndex > Count()) return 0;
-  const HMENU menu = items_[static_cast<size_t>(std::max(lIndex, 1) - 1)].hMenu;
+  const HMENU menu = Record(std::max(lIndex, 1)).hMenu;
   return Show(menu, {lLeftPixel, lTopPixel}, nullptr, bTryToKeepLeft);
 }
 
@@ -169,7 +169,7 @@ int32_t cPopupMenu::WindowProc(HWND hWnd, int32_t iMsg, int32_t wParam, int32_t 
 // The top-level menu has no parent.
 void cPopupMenu::RaiseInitPopupMenu(HMENU menu) {
   for (int32_t i = 1; i <= Count(); ++i) {
-    const tMenuItem& item = At(i);
+    const tMenuItem& item = Record(i);
     if (item.HasSubMenu() && item.lID == menu) {
       InitPopupMenu.Raise(i);
       return;
@@ -187,7 +187,7 @@ void cPopupMenu::OnMenuSelect(int32_t wParam, int32_t lParam) {
   for (int32_t p = 0; p < n; ++p) {
     if (GetMenuItemID(select.menu, p) != id) continue;
     if (int32_t index = ItemForID(id); index > 0) {
-      const tMenuItem& item = items_[static_cast<size_t>(index - 1)];
+      const tMenuItem& item = Record(index);
       ItemHighlight.Raise(index, item.bEnabled, item.IsSeparator());
     }
     return;
@@ -200,9 +200,9 @@ bool cPopupMenu::OnMeasureItem(MEASUREITEMSTRUCT& mis) {
   if (index == 0) return false;
   int32_t width = 0, height = 0;
   drawing_->Measure(*this, index, &width, &height);
-  if (index <= Count() && items_[static_cast<size_t>(index - 1)].bOwnerDraw) MeasureItem.Raise(index, width, height);
+  if (index <= Count() && Record(index).bOwnerDraw) MeasureItem.Raise(index, width, height);
   if (index > Count()) return true;
-  tMenuItem& item = items_[static_cast<size_t>(index - 1)];
+  tMenuItem& item = Record(index);
   item.lWidth = width;
   item.lHeight = height;
   mis.itemWidth = static_cast<UINT>(std::max(width, 0));
@@ -215,7 +215,7 @@ bool cPopupMenu::OnDrawItem(const DRAWITEMSTRUCT& dis) {
   const int32_t index = ItemForID(static_cast<int32_t>(dis.itemID));
   if (index == 0) return false;
   RECT rect = dis.rcItem;
-  const tMenuItem& item = items_[static_cast<size_t>(index - 1)];
+  const tMenuItem& item = Record(index);
   if (dis.hDC != 0)
     gdi::SetBkMode(gdi::HDC(static_cast<uint32_t>(dis.hDC)), gdi::TRANSPARENT);
   if (item.bOwnerDraw) {

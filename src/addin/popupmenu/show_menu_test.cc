@@ -159,7 +159,7 @@ TEST_F(ShowTest, MeasuringGivesEveryItemOfAMenuTheSameWidthAndShortcutColumn) {
     SCOPED_TRACE(i);
     EXPECT_EQ(menu->MenuItemWidth(i), 32 + 42 + 8 + 72);
     EXPECT_EQ(menu->MenuItemHeight(i), 22);
-    EXPECT_EQ(menu->ItemRecords()[static_cast<size_t>(i - 1)].lShortcutLeft, 32 + 42 + 8);
+    EXPECT_EQ(menu->Record(i).lShortcutLeft, 32 + 42 + 8);
   }
   EXPECT_EQ(menu->MenuItemWidth(3), 32);
   EXPECT_EQ(menu->MenuItemHeight(3), 6);

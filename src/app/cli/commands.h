@@ -9,5 +9,6 @@ void RegisterTreeCommand(CLI::App& cli, CommandContext& ctx);
 void RegisterCheckCommand(CLI::App& cli, CommandContext& ctx);
 void RegisterOptionsCommand(CLI::App& cli, CommandContext& ctx);
 void RegisterRenderMenuCommand(CLI::App& cli, CommandContext& ctx);
+void RegisterRenderFormCommand(CLI::App& cli, CommandContext& ctx);
 
 }  // namespace app

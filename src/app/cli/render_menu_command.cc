@@ -3,9 +3,9 @@
 #include <ostream>
 
 #include "app/cli/commands.h"
+#include "app/cli/picture_output.h"
 #include "app/render/menu_description.h"
 #include "app/render/menu_render.h"
-#include "platform/gdi/png.h"
 
 namespace app {
 
@@ -28,18 +28,7 @@ void RegisterRenderMenuCommand(CLI::App& cli, CommandContext& ctx) {
       return;
     }
     RenderResult rendered = RenderMenu(*loaded.menu_spec, args->builtin_font);
-    if (!rendered.picture) {
-      ctx.err << "fernwick: " << args->menu_spec << ": " << rendered.error << "\n";
-      ctx.exit_code = kExitUsage;
-      return;
-    }
-    gdi::PngResult written = gdi::WritePng(*rendered.picture, args->out);
-    if (!written.ok) {
-      ctx.err << "fernwick: " << written.error << "\n";
-      ctx.exit_code = kExitUsage;
-      return;
-    }
-    ctx.exit_code = kExitOk;
+    WritePicture(rendered.picture, args->menu_spec, rendered.error, args->out, ctx);
   });
 }
 

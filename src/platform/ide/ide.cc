@@ -8,6 +8,7 @@
 #include "platform/ide/addins.h"
 #include "platform/ide/builtin_commands.h"
 #include "platform/ide/disk.h"
+#include "platform/ide/help.h"
 #include "platform/ide/names.h"
 #include "platform/ide/project_file.h"
 
@@ -74,6 +75,10 @@ std::shared_ptr<Ide> Ide::Create(com::ClassRegistry& classes, std::shared_ptr<os
   ide->project_list_ = std::make_shared<ProjectList>(ide);
   ide->events_ = std::make_shared<IdeEvents>(ide);
   ide->windows_ = std::make_shared<ToolWindows>(classes);
+  std::weak_ptr<Ide> weak = ide;
+  ide->windows_->open_help = [weak](const std::u16string& help_file) {
+    if (auto self = weak.lock()) self->ShowHelp(help_file);
+  };
   ide->addins_ = std::make_unique<AddIns>(ide);
   ide->command_bars_ = BuildCommandBars(ide);
   return ide;
@@ -85,6 +90,19 @@ void Ide::Startup(bool from_command_line) {
 }
 
 void Ide::Shutdown() { addins_->Shutdown(); }
+
+void Ide::ShowHelp(const std::u16string& help_file) {
+  if (help_file.empty()) return;
+  fs::path named = com::ToUtf8(help_file);
+  std::optional<fs::path> file = ResolveHelpFile(named);
+  if (!file) {
+    Report("the help file " + named.string() + " was not found");
+  } else if (help_viewer) {
+    help_viewer(*file);
+  } else if (!OpenWithDesktop(*file)) {
+    Report("help: " + file->string() + " (no display to open it on)");
+  }
+}
 
 void Ide::ActiveVBProject(const std::shared_ptr<vbide::VBProject>& project) {
   auto p = std::dynamic_pointer_cast<Project>(project);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -52,6 +53,12 @@ class Ide final : public vbide::VBE, public std::enable_shared_from_this<Ide> {
   void Shutdown();
   // Saves every changed project and the group file.
   void SaveAll();
+  // F1 in a tool window: the help file resolved (help.h) and handed to the
+  // help viewer; by default the desktop's, and without a display the path
+  // is reported in problems() instead.
+  void ShowHelp(const std::u16string& help_file);
+  std::function<void(const std::filesystem::path&)> help_viewer;
+
   const std::vector<std::string>& problems() const { return problems_; }
   void Report(std::string problem) { problems_.push_back(std::move(problem)); }
 

@@ -20,10 +20,44 @@ std::shared_ptr<vbide::Window> ToolWindows::CreateToolWindow(const std::shared_p
     throw com::Error(com::kErrInvalidCall, u"VBIDE", u"'" + GuidPosition + u"' is not a window position GUID.");
   }
   std::shared_ptr<com::Object> document = classes_.CreateObject(ProgID);
-  auto window = std::make_shared<ToolWindow>(Caption, GuidPosition, document);
+  auto window = std::make_shared<ToolWindow>(this, Caption, GuidPosition, document);
   windows_.push_back(window);
   DocObj = document;
   return window;
+}
+
+std::shared_ptr<ToolWindow> ToolWindows::Find(const com::Object* document) const {
+  for (const auto& w : windows_) {
+    if (w->document().get() == document) return w;
+  }
+  return nullptr;
+}
+
+vbide::ToolWindowDocument* ToolWindow::Document() const {
+  return dynamic_cast<vbide::ToolWindowDocument*>(document_.get());
+}
+
+void ToolWindow::Visible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  if (visible) {
+    // The document may hide the window again or go away while it runs.
+    std::shared_ptr<com::Object> keep = document_;
+    if (auto* document = Document()) document->ContainerShow();
+  }
+}
+
+void ToolWindow::Resize(float width, float height) {
+  width_ = width;
+  height_ = height;
+  std::shared_ptr<com::Object> keep = document_;
+  if (auto* document = Document()) document->ContainerResize(width, height);
+}
+
+void ToolWindow::Help() {
+  auto* document = Document();
+  if (!document || !owner_->open_help) return;
+  owner_->open_help(document->HelpFile());
 }
 
 void ToolWindows::Close(const ToolWindow* window) {

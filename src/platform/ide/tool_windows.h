@@ -1,6 +1,7 @@
 // Dockable tool windows whose documents add-ins provide by ProgID.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -10,22 +11,46 @@
 
 namespace ide {
 
+class ToolWindows;
+
+// A dockable window holding an add-in's document. A document that is a
+// vbide::ToolWindowDocument hears when the window is shown and resized.
 class ToolWindow final : public vbide::Window {
  public:
-  ToolWindow(std::u16string caption, std::u16string guid, std::shared_ptr<com::Object> document)
-      : caption_(std::move(caption)), guid_(std::move(guid)), document_(std::move(document)) {}
+  // The inner area a new window has, in twips.
+  static constexpr float kDefaultWidth = 3600;
+  static constexpr float kDefaultHeight = 6000;
+
+  ToolWindow(ToolWindows* owner, std::u16string caption, std::u16string guid, std::shared_ptr<com::Object> document)
+      : owner_(owner), caption_(std::move(caption)), guid_(std::move(guid)), document_(std::move(document)) {}
   std::u16string Caption() override { return caption_; }
   void Caption(const std::u16string& caption) override { caption_ = caption; }
   bool Visible() override { return visible_; }
-  void Visible(bool visible) override { visible_ = visible; }
+  // Becoming visible raises the document's Show.
+  void Visible(bool visible) override;
   const std::u16string& guid() const { return guid_; }
   const std::shared_ptr<com::Object>& document() const { return document_; }
 
+  // A person's actions on the window.
+  // Docking or dragging the edge: a new inner size, in twips.
+  void Resize(float width, float height);
+  float width() const { return width_; }
+  float height() const { return height_; }
+  // The close box hides the window; the add-in is not asked.
+  void CloseBox() { visible_ = false; }
+  // F1 in the window opens the document's help file.
+  void Help();
+
  private:
+  vbide::ToolWindowDocument* Document() const;
+
+  ToolWindows* owner_;
   std::u16string caption_;
   std::u16string guid_;
   std::shared_ptr<com::Object> document_;
   bool visible_ = false;
+  float width_ = kDefaultWidth;
+  float height_ = kDefaultHeight;
 };
 
 class ToolWindows final : public vbide::Windows {
@@ -41,6 +66,11 @@ class ToolWindows final : public vbide::Windows {
                                                   std::shared_ptr<com::Object>& DocObj) override;
   const std::vector<std::shared_ptr<ToolWindow>>& windows() const { return windows_; }
   void Close(const ToolWindow* window);
+  // The window whose document is `document`, or null.
+  std::shared_ptr<ToolWindow> Find(const com::Object* document) const;
+
+  // Opens a help file for F1 (the IDE sets it).
+  std::function<void(const std::u16string& help_file)> open_help;
 
  private:
   com::ClassRegistry& classes_;

@@ -22,6 +22,19 @@ class Window : public com::Object {
   virtual void Visible(bool visible) = 0;
 };
 
+// What a tool window's document implements, so that the window hosting it
+// can tell it what happens to the window.
+class ToolWindowDocument {
+ public:
+  virtual ~ToolWindowDocument() = default;
+  // The window became visible (the document's Show event).
+  virtual void ContainerShow() = 0;
+  // The window's inner area has a new size, in twips (Resize).
+  virtual void ContainerResize(float width, float height) = 0;
+  // The application's help file, which F1 in the window opens; empty for none.
+  virtual std::u16string HelpFile() = 0;
+};
+
 class Windows : public com::Object {
  public:
   std::u16string_view TypeName() const override { return u"Windows"; }

@@ -1,9 +1,9 @@
-#include "addin/popupmenu/owner_draw.h"
+#include "addin/popupmenu/paint_item.h"
 
 #include <string>
 
 #include "addin/popupmenu/api_and_callbacks.h"
-#include "addin/popupmenu/owner_measure.h"
+#include "addin/popupmenu/measure_item.h"
 #include "platform/com/text.h"
 
 namespace popupmenu {

@@ -2,12 +2,12 @@
 // context with the menu font, the system metrics and fonts, the checked-
 // item pattern bitmap, the background picture copy and the last
 // highlighted disabled item, around the measuring and painting of
-// owner_measure.h and owner_draw.h.
+// measure_item.h and paint_item.h.
 #pragma once
 
 #include <memory>
 
-#include "addin/popupmenu/menu_drawing.h"
+#include "addin/popupmenu/drawing_interface.h"
 #include "platform/gdi/gdi.h"
 
 namespace popupmenu {

@@ -1,10 +1,10 @@
-#include "addin/popupmenu/owner_drawing.h"
+#include "addin/popupmenu/drawing_handlers.h"
 
 #include "addin/popupmenu/api_and_callbacks.h"
 #include "addin/popupmenu/background_picture.h"
+#include "addin/popupmenu/measure_item.h"
 #include "addin/popupmenu/nc_metrics.h"
-#include "addin/popupmenu/owner_draw.h"
-#include "addin/popupmenu/owner_measure.h"
+#include "addin/popupmenu/paint_item.h"
 #include "addin/popupmenu/popup_menu.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/keyboard.h"
@@ -40,7 +40,7 @@ class OwnerDrawing : public MenuDrawing {
 
   void Draw(cPopupMenu& menu, int32_t index, const win32::DRAWITEMSTRUCT& dis, const win32::RECT& rect) override {
     if (dis.hDC == 0) return;
-    const tMenuItem& item = menu.ItemRecords()[static_cast<size_t>(index - 1)];
+    const tMenuItem& item = menu.Record(index);
     DrawRequest request;
     request.dc = gdi::HDC(static_cast<uint32_t>(dis.hDC));
     request.rect = {rect.left, rect.top, rect.right, rect.bottom};

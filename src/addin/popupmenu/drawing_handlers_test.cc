@@ -1,7 +1,7 @@
 // The owner drawing as a shown menu uses it: the default height from the
 // menu font, the DrawItem event, disabled items under mouse and keys, and
 // the pattern bitmap from the add-in's module.
-#include "addin/popupmenu/owner_drawing.h"
+#include "addin/popupmenu/drawing_handlers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "addin/popupmenu/owner_measure.h"
+#include "addin/popupmenu/measure_item.h"
 
 #include "platform/com/text.h"
 

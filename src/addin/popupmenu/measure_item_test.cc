@@ -1,7 +1,7 @@
 // Measuring without a window: a memory device context with the built-in
 // font (6 pixels a character, 7 when bold) and item records as the menu
 // object keeps them.
-#include "addin/popupmenu/owner_measure.h"
+#include "addin/popupmenu/measure_item.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Painting single items into small canvases, pixel by pixel, without a
 // window or a menu loop.
-#include "addin/popupmenu/owner_draw.h"
+#include "addin/popupmenu/paint_item.h"
 
 #include <gtest/gtest.h>
 
