@@ -18,6 +18,7 @@
 #include "platform/ide/addins.h"
 #include "platform/ide/ide.h"
 #include "platform/ide/test_util.h"
+#include "platform/session/test_environment.h"
 #include "platform/win32/context.h"
 #include "platform/winreg/com_store.h"
 #include "platform/winreg/registry.h"
@@ -89,10 +90,9 @@ class HostTest : public ::testing::Test {
   win32::ScriptedDriver& person() { return win.scripted_driver(); }
 
   std::string module_text = "Attribute VB_Name = \"modMain\"\nOption Explicit\nSub Main()\nEnd Sub\n";
-  win32::Context win;
-  win32::ContextScope win_scope{win};
-  gdi::Context graphics{gdi::SystemSettings::ForTests()};
-  gdi::ContextScope graphics_scope{graphics};
+  session::TestEnvironment env;
+  win32::WindowState& win = win32::Current();
+  gdi::GraphicsState& graphics = gdi::Graphics();
   ide::testing::TempDir dir;
   winreg::Registry registry;
   winreg::ComStore store{registry};

@@ -1,6 +1,7 @@
 #include "addin/settings/frm_properties.h"
 
 #include "platform/com/error.h"
+#include "platform/forms/app_object.h"
 #include "platform/forms/screen_object.h"
 #include "platform/win32/dialogs.h"
 
@@ -10,7 +11,7 @@ namespace {
 // Checked is Value 1 only; greyed counts as off.
 bool IsChecked(const forms::CheckBox& box) { return box.Value() == forms::vbChecked; }
 
-void ReportFailure(const com::Error& e) { win32::MsgBox(e.description(), win32::vbExclamation); }
+void ReportFailure(const com::Error& e) { win32::MsgBox(e.description(), win32::vbExclamation, forms::App().Title); }
 
 }  // namespace
 

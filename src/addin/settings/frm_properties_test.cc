@@ -148,6 +148,7 @@ TEST_F(frmPropertiesTest, AFailedWriteIsReportedAndTheDialogStaysOpen) {
   const auto& shown = windows_.scripted_driver().shown();
   ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown[0].flags, win32::vbExclamation);
+  EXPECT_EQ(shown[0].title, u"Quillbeck");
   EXPECT_NE(com::ToUtf8(shown[0].text).find("ShowTypes"), std::string::npos) << com::ToUtf8(shown[0].text);
 
   // Opened on that file, the dialog reports the failure once and shows the

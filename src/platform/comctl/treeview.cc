@@ -5,7 +5,9 @@
 
 #include "platform/comctl/errors.h"
 #include "platform/win32/context.h"
+#include "platform/win32/painting.h"
 #include "platform/win32/screen.h"
+#include "platform/win32/visibility.h"
 #include "platform/win32/window_api.h"
 
 namespace comctl {
@@ -19,12 +21,14 @@ TreeView::TreeView(win32::HWND parent, int32_t x, int32_t y, int32_t width, int3
   outer.width = width;
   outer.height = height;
   outer.id = id;
+  outer.style = win32::WS_VISIBLE;
   window_ = win32::NewWindow(outer);
   win32::WindowSpec inner;
   inner.parent = window_;
   inner.width = width;
   inner.height = height;
   inner.id = id;
+  inner.style = win32::WS_VISIBLE;
   inner.proc = [this](win32::HWND hwnd, win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam) {
     if (hwnd != client_) return win32::DefWindowProcA(hwnd, msg, wParam, lParam);
     return ClientProc(msg, wParam, lParam);
@@ -50,6 +54,14 @@ void TreeView::SelectedItem(const NodeRef& node) {
   if (node == selected_) return;
   if (IsEditing()) EndLabelEdit(false);
   selected_ = node;
+  Redraw();
+}
+
+void TreeView::Redraw() {
+  // Nothing to paint once the session has ended (the tree is going).
+  session_.Run([&] {
+    if (win32::IsWindow(client_)) win32::InvalidateRect(client_, nullptr, 0);
+  });
 }
 
 TreeView::NodeRef TreeView::HitTest(float x, float y) {
@@ -64,7 +76,12 @@ void TreeView::Sorted(bool sorted) {
   if (sorted) nodes_->SortRoots();
 }
 
-void TreeView::Visible(bool visible) { visible_ = visible; }
+void TreeView::Visible(bool visible) {
+  visible_ = visible;
+  session_.Run([&] {
+    if (win32::IsWindow(window_)) win32::ShowWindow(window_, visible ? win32::SW_SHOW : win32::SW_HIDE);
+  });
+}
 
 void TreeView::ImageList(std::shared_ptr<comctl::ImageList> list) {
   image_list_ = std::move(list);
@@ -172,12 +189,14 @@ void TreeView::StartLabelEdit() {
   editing_ = node;
   edit_text_ = node->text_;
   edit_replaces_ = true;
+  Redraw();
 }
 
 void TreeView::EndLabelEdit(bool accept) {
   if (!editing_) return;
   NodeRef node = std::move(editing_);
   editing_.reset();
+  Redraw();
   if (!accept) return;
   int16_t cancel = 0;
   std::u16string new_string = edit_text_;

@@ -51,19 +51,11 @@ void CommandButton::Paint(gdi::HDC hdc, const gdi::RECT& client) {
   const bool pushed = (pressed_ || space_down_) && Enabled();
   gdi::RECT r = client;
   if (emphasised) {
-    const gdi::COLORREF frame = gdi::GetSysColor(gdi::COLOR_WINDOWFRAME);
-    FillColor(hdc, {r.left, r.top, r.right, r.top + 1}, frame);
-    FillColor(hdc, {r.left, r.bottom - 1, r.right, r.bottom}, frame);
-    FillColor(hdc, {r.left, r.top, r.left + 1, r.bottom}, frame);
-    FillColor(hdc, {r.right - 1, r.top, r.right, r.bottom}, frame);
+    FrameColor(hdc, r, gdi::GetSysColor(gdi::COLOR_WINDOWFRAME));
     gdi::InflateRect(&r, -1, -1);
   }
   if (pushed) {
-    const gdi::COLORREF shadow = gdi::GetSysColor(gdi::COLOR_3DSHADOW);
-    FillColor(hdc, {r.left, r.top, r.right, r.top + 1}, shadow);
-    FillColor(hdc, {r.left, r.bottom - 1, r.right, r.bottom}, shadow);
-    FillColor(hdc, {r.left, r.top, r.left + 1, r.bottom}, shadow);
-    FillColor(hdc, {r.right - 1, r.top, r.right, r.bottom}, shadow);
+    FrameColor(hdc, r, gdi::GetSysColor(gdi::COLOR_3DSHADOW));
   } else {
     gdi::RECT edge = r;
     gdi::DrawEdge(hdc, &edge, gdi::EDGE_RAISED, gdi::BF_RECT);
@@ -123,7 +115,10 @@ void CheckBox::Paint(gdi::HDC hdc, const gdi::RECT& client) {
   FillColor(hdc, client, ColorOf(back_color_));
   const int32_t height = client.bottom - client.top;
   const int32_t box = std::clamp(height, 9, kCheckBoxSize);
-  DrawCheckBox(hdc, client.left, client.top + (height - box) / 2, box, value_, Enabled());
+  gdi::RECT square{client.left, client.top + (height - box) / 2, client.left + box, client.top + (height - box) / 2 + box};
+  const gdi::UINT state = (value_ == vbGrayed ? gdi::DFCS_BUTTON3STATE : gdi::DFCS_BUTTONCHECK) |
+                          (value_ != vbUnchecked ? gdi::DFCS_CHECKED : 0) | (Enabled() ? 0 : gdi::DFCS_INACTIVE);
+  gdi::DrawFrameControl(hdc, &square, gdi::DFC_BUTTON, state);
   SelectedFont font(hdc, forms::Font{});
   const gdi::SIZE size = TextSize(hdc, caption_, true);
   const int32_t x = client.left + box + 4;

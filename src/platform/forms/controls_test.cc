@@ -1,5 +1,4 @@
-// Pixels of the classic look: the check box square in its states, the
-// focus rectangle, disabled (embossed) text and the default button's frame.
+// Pixels of the classic look: the focus rectangle and disabled (embossed) text.
 #include <gtest/gtest.h>
 
 #include "platform/forms/controls.h"
@@ -20,71 +19,6 @@ const std::vector<std::pair<gdi::COLORREF, char>> kLegend = {
 };
 
 class LookTest : public FormsTest {};
-
-TEST_F(LookTest, TheCheckBoxSquareShowsItsValue) {
-  // Sunken: shadow and dark shadow above and left, light and white below
-  // and right; white inside with the black tick; greyed and disabled boxes
-  // are face-coloured inside with a grey tick.
-  struct Case {
-    int16_t value;
-    bool enabled;
-    const char* picture;
-  } cases[] = {
-      {0, true,
-       "ssssssssssssw\n"
-       "sdddddddddd.w\n"
-       "sdwwwwwwwww.w\n"
-       "sdwwwwwwwww.w\n"
-       "sdwwwwwwwww.w\n"
-       "sdwwwwwwwww.w\n"
-       "sdwwwwwwwww.w\n"
-       "sdwwwwwwwww.w\n"
-       "sdwwwwwwwww.w\n"
-       "sdwwwwwwwww.w\n"
-       "sdwwwwwwwww.w\n"
-       "s...........w\n"
-       "wwwwwwwwwwwww\n"},
-      {1, true,
-       "ssssssssssssw\n"
-       "sdddddddddd.w\n"
-       "sdwwwwwwwww.w\n"
-       "sdwwwwwwwXw.w\n"
-       "sdwwwwwwXXw.w\n"
-       "sdwXwwwXXXw.w\n"
-       "sdwXXwXXXww.w\n"
-       "sdwXXXXXwww.w\n"
-       "sdwwXXXwwww.w\n"
-       "sdwwwXwwwww.w\n"
-       "sdwwwwwwwww.w\n"
-       "s...........w\n"
-       "wwwwwwwwwwwww\n"},
-      {2, true,
-       "ssssssssssssw\n"
-       "sdddddddddd.w\n"
-       "sd..........w\n"
-       "sd.......s..w\n"
-       "sd......ss..w\n"
-       "sd.s...sss..w\n"
-       "sd.ss.sss...w\n"
-       "sd.sssss....w\n"
-       "sd..sss.....w\n"
-       "sd...s......w\n"
-       "sd..........w\n"
-       "s...........w\n"
-       "wwwwwwwwwwwww\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.value);
-    gdi::testing::Canvas canvas(13, 13);
-    DrawCheckBox(canvas.dc(), 0, 0, kCheckBoxSize, c.value, c.enabled);
-    EXPECT_EQ(canvas.Picture({0, 0, 13, 13}, kLegend), c.picture);
-  }
-  // Disabled and checked looks like greyed.
-  gdi::testing::Canvas greyed(13, 13), disabled(13, 13);
-  DrawCheckBox(greyed.dc(), 0, 0, kCheckBoxSize, 2, true);
-  DrawCheckBox(disabled.dc(), 0, 0, kCheckBoxSize, 1, false);
-  EXPECT_EQ(disabled.Picture({0, 0, 13, 13}, kLegend), greyed.Picture({0, 0, 13, 13}, kLegend));
-}
 
 TEST_F(LookTest, TheFocusRectangleIsDottedAndDisabledTextIsEmbossed) {
   gdi::testing::Canvas canvas(8, 4, gdi::RGB(212, 208, 200));

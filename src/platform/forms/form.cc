@@ -236,6 +236,14 @@ bool Form::HandleChar(char16_t c, bool alt) {
   return true;
 }
 
+void Form::TakeKey(win32::LONG msg, win32::WPARAM wParam) {
+  if (msg == win32::WM_KEYDOWN || msg == win32::WM_SYSKEYDOWN) {
+    HandleKeyDown(wParam, nullptr);
+  } else {
+    HandleChar(static_cast<char16_t>(wParam), msg == win32::WM_SYSCHAR);
+  }
+}
+
 win32::LRESULT Form::FrameProcedure(win32::HWND hwnd, win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam) {
   const gdi::POINT point{win32::SignedLoWord(lParam), win32::SignedHiWord(lParam)};
   gdi::RECT window{};
@@ -261,11 +269,9 @@ win32::LRESULT Form::FrameProcedure(win32::HWND hwnd, win32::LONG msg, win32::WP
       return 0;
     case win32::WM_KEYDOWN:
     case win32::WM_SYSKEYDOWN:
-      HandleKeyDown(wParam, nullptr);
-      return 0;
     case win32::WM_CHAR:
     case win32::WM_SYSCHAR:
-      HandleChar(static_cast<char16_t>(wParam), msg == win32::WM_SYSCHAR);
+      TakeKey(msg, wParam);
       return 0;
     default:
       return win32::DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -276,11 +282,9 @@ win32::LRESULT Form::ClientProcedure(win32::HWND hwnd, win32::LONG msg, win32::W
   switch (msg) {
     case win32::WM_KEYDOWN:
     case win32::WM_SYSKEYDOWN:
-      HandleKeyDown(wParam, nullptr);
-      return 0;
     case win32::WM_CHAR:
     case win32::WM_SYSCHAR:
-      HandleChar(static_cast<char16_t>(wParam), msg == win32::WM_SYSCHAR);
+      TakeKey(msg, wParam);
       return 0;
     case win32::WM_CLOSE:
       return 0;  // the frame closes, not its client
@@ -325,7 +329,8 @@ void Form::PaintFrame(gdi::HDC hdc) const {
                 gdi::DT_LEFT | gdi::DT_VCENTER | gdi::DT_NOPREFIX,
                 gdi::GetSysColor(active ? gdi::COLOR_CAPTIONTEXT : gdi::COLOR_INACTIVECAPTIONTEXT), true);
   }
-  DrawCloseBox(hdc, close, close_pressed_);
+  gdi::RECT close_box = close;
+  gdi::DrawFrameControl(hdc, &close_box, gdi::DFC_CAPTION, gdi::DFCS_CAPTIONCLOSE | (close_pressed_ ? gdi::DFCS_PUSHED : 0));
 }
 
 }  // namespace forms

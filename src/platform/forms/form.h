@@ -103,6 +103,8 @@ class Form {
   void Unregister(Timer* timer);
   win32::LRESULT FrameProcedure(win32::HWND hwnd, win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam);
   win32::LRESULT ClientProcedure(win32::HWND hwnd, win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam);
+  // A key that reached the frame or the client window (no control has the focus).
+  void TakeKey(win32::LONG msg, win32::WPARAM wParam);
   void FocusFirst();
   CommandButton* FindButton(bool cancel) const;
   void RunModalLoop();

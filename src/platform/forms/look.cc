@@ -60,6 +60,13 @@ void FillColor(HDC hdc, const RECT& r, COLORREF color) {
   gdi::DeleteObject(brush);
 }
 
+void FrameColor(HDC hdc, const RECT& r, COLORREF color) {
+  FillColor(hdc, {r.left, r.top, r.right, r.top + 1}, color);
+  FillColor(hdc, {r.left, r.bottom - 1, r.right, r.bottom}, color);
+  FillColor(hdc, {r.left, r.top, r.left + 1, r.bottom}, color);
+  FillColor(hdc, {r.right - 1, r.top, r.right, r.bottom}, color);
+}
+
 void DrawLine(HDC hdc, gdi::POINT from, gdi::POINT to, COLORREF color) {
   if (from.x == to.x || from.y == to.y) {
     RECT r{std::min(from.x, to.x), std::min(from.y, to.y), std::max(from.x, to.x) + 1, std::max(from.y, to.y) + 1};
@@ -157,41 +164,6 @@ int32_t DrawWrapped(HDC hdc, std::u16string_view text, const RECT& r, int16_t al
     y += h;
   }
   return y - r.top;
-}
-
-void DrawCheckBox(HDC hdc, int32_t x, int32_t y, int32_t size, int16_t value, bool enabled) {
-  RECT box{x, y, x + size, y + size};
-  gdi::DrawEdge(hdc, &box, gdi::EDGE_SUNKEN, gdi::BF_RECT);
-  const RECT inside{x + 2, y + 2, x + size - 2, y + size - 2};
-  const bool face = value == 2 || !enabled;
-  FillColor(hdc, inside, gdi::GetSysColor(face ? gdi::COLOR_3DFACE : gdi::COLOR_WINDOW));
-  if (value == 0) return;
-  // The classic 7 × 7 tick.
-  static constexpr const char* kTick[] = {
-      "......X", ".....XX", "X...XXX", "XX.XXX.", "XXXXX..", ".XXX...", "..X....",
-  };
-  const COLORREF ink = gdi::GetSysColor(value == 2 || !enabled ? gdi::COLOR_GRAYTEXT : gdi::COLOR_WINDOWTEXT);
-  const int32_t at = size >= kCheckBoxSize ? 3 : 2;
-  for (int32_t row = 0; row < 7; ++row)
-    for (int32_t col = 0; col < 7; ++col)
-      if (kTick[row][col] == 'X') gdi::SetPixel(hdc, x + at + col, y + at + row, ink);
-}
-
-void DrawCloseBox(HDC hdc, const RECT& r, bool pushed) {
-  RECT edge = r;
-  FillColor(hdc, r, gdi::GetSysColor(gdi::COLOR_3DFACE));
-  gdi::DrawEdge(hdc, &edge, pushed ? gdi::EDGE_SUNKEN : gdi::EDGE_RAISED, gdi::BF_RECT);
-  // An 8 × 7 cross, two pixels thick, centred (one pixel lower and right
-  // when pushed).
-  static constexpr const char* kCross[] = {
-      "XX....XX", ".XX..XX.", "..XXXX..", "...XX...", "..XXXX..", ".XX..XX.", "XX....XX",
-  };
-  const int32_t left = r.left + (r.right - r.left - 8) / 2 + (pushed ? 1 : 0);
-  const int32_t top = r.top + (r.bottom - r.top - 7) / 2 + (pushed ? 1 : 0);
-  const COLORREF ink = gdi::GetSysColor(gdi::COLOR_BTNTEXT);
-  for (int32_t row = 0; row < 7; ++row)
-    for (int32_t col = 0; col < 8; ++col)
-      if (kCross[row][col] == 'X') gdi::SetPixel(hdc, left + col, top + row, ink);
 }
 
 char16_t MnemonicOf(std::u16string_view caption) {

@@ -54,6 +54,8 @@ class SelectedFont {
 };
 
 void FillColor(gdi::HDC hdc, const gdi::RECT& r, gdi::COLORREF color);
+// A one-pixel outline just inside `r`.
+void FrameColor(gdi::HDC hdc, const gdi::RECT& r, gdi::COLORREF color);
 // A one-pixel line, horizontal, vertical or slanted.
 void DrawLine(gdi::HDC hdc, gdi::POINT from, gdi::POINT to, gdi::COLORREF color);
 // The dotted focus rectangle: every other pixel of its outline, black.
@@ -70,13 +72,8 @@ void DrawCaption(gdi::HDC hdc, std::u16string_view text, gdi::RECT r, gdi::UINT 
 int32_t DrawWrapped(gdi::HDC hdc, std::u16string_view text, const gdi::RECT& r, int16_t alignment,
                     gdi::COLORREF color, bool prefix);
 
-// The check box square at (x, y), 13 pixels (less when the control is
-// lower): sunken edge, window-coloured inside (face-coloured when greyed or
-// disabled), the tick for 1 and 2 (grey for 2 and when disabled).
+// The side of the check box square (smaller when the control is lower).
 inline constexpr int32_t kCheckBoxSize = 13;
-void DrawCheckBox(gdi::HDC hdc, int32_t x, int32_t y, int32_t size, int16_t value, bool enabled);
-// The caption's close box: a raised button with the black cross.
-void DrawCloseBox(gdi::HDC hdc, const gdi::RECT& r, bool pushed);
 
 // The letter after the first single "&" of a caption, lower case; 0 for none.
 char16_t MnemonicOf(std::u16string_view caption);

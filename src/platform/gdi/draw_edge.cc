@@ -1,4 +1,4 @@
-// Three-dimensional edges and the menu glyphs of DrawFrameControl.
+// Three-dimensional edges and the glyphs of DrawFrameControl.
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/painter.h"
 
@@ -36,6 +36,44 @@ struct GlyphMask {
 constexpr GlyphMask kCheck{7, 7, {"......#", ".....##", "#...###", "##.###.", "#####..", ".###...", "..#...."}};
 constexpr GlyphMask kBullet{6, 6, {"..##..", ".####.", "######", "######", ".####.", "..##..", ""}};
 constexpr GlyphMask kArrow{4, 7, {"#...", "##..", "###.", "####", "###.", "##..", "#..."}};
+constexpr GlyphMask kCross{8, 7, {"##....##", ".##..##.", "..####..", "...##...", "..####..", ".##..##.", "##....##"}};
+
+// A mask's pixels in one colour, its top-left at (x, y), scaled.
+void DrawMask(Painter& p, const GlyphMask& glyph, int32_t x, int32_t y, int32_t scale, COLORREF color,
+              const RECT& limit) {
+  for (int gy = 0; gy < glyph.height; ++gy) {
+    for (int gx = 0; gx < glyph.width; ++gx) {
+      if (glyph.rows[gy][gx] != '#') continue;
+      for (int32_t sy = 0; sy < scale; ++sy)
+        for (int32_t sx = 0; sx < scale; ++sx) p.Plot(x + gx * scale + sx, y + gy * scale + sy, color, 255, limit);
+    }
+  }
+}
+
+BOOL DrawCheckBox(HDC hdc, Painter& p, RECT r, UINT state) {
+  const auto& colors = Graphics().settings().colors;
+  DrawEdge(hdc, &r, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+  const bool greyed = (state & 0x1F) == DFCS_BUTTON3STATE && (state & DFCS_CHECKED);
+  const bool inactive = (state & DFCS_INACTIVE) != 0;
+  p.FillSolid(r, colors[greyed || inactive || (state & DFCS_PUSHED) ? COLOR_3DFACE : COLOR_WINDOW]);
+  if (!(state & DFCS_CHECKED)) return TRUE;
+  const int32_t x = r.left + (r.right - r.left - kCheck.width) / 2;
+  const int32_t y = r.top + (r.bottom - r.top - kCheck.height) / 2;
+  DrawMask(p, kCheck, x, y, 1, colors[greyed || inactive ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT], p.ToSurface(r));
+  return TRUE;
+}
+
+BOOL DrawCloseButton(HDC hdc, Painter& p, RECT r, UINT state) {
+  const auto& colors = Graphics().settings().colors;
+  const bool pushed = (state & DFCS_PUSHED) != 0;
+  p.FillSolid(r, colors[COLOR_3DFACE]);
+  RECT edge = r;
+  DrawEdge(hdc, &edge, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
+  const int32_t x = r.left + (r.right - r.left - kCross.width) / 2 + (pushed ? 1 : 0);
+  const int32_t y = r.top + (r.bottom - r.top - kCross.height) / 2 + (pushed ? 1 : 0);
+  DrawMask(p, kCross, x, y, 1, colors[state & DFCS_INACTIVE ? COLOR_GRAYTEXT : COLOR_BTNTEXT], p.ToSurface(r));
+  return TRUE;
+}
 
 }  // namespace
 
@@ -69,9 +107,15 @@ BOOL DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags) {
 
 BOOL DrawFrameControl(HDC hdc, RECT* rect, UINT type, UINT state) {
   GraphicsState& ctx = Graphics();
-  if (!rect || type != DFC_MENU) return FALSE;
+  if (!rect) return FALSE;
   auto p = Painter::For(ctx, hdc);
   if (!p) return FALSE;
+  if (type == DFC_BUTTON) {
+    const UINT kind = state & 0x1F;
+    return kind == DFCS_BUTTONCHECK || kind == DFCS_BUTTON3STATE ? DrawCheckBox(hdc, *p, *rect, state) : FALSE;
+  }
+  if (type == DFC_CAPTION) return (state & 0xFF) == DFCS_CAPTIONCLOSE ? DrawCloseButton(hdc, *p, *rect, state) : FALSE;
+  if (type != DFC_MENU) return FALSE;
   const GlyphMask* glyph = nullptr;
   switch (state & 0xFF) {
     case DFCS_MENUCHECK: glyph = &kCheck; break;
@@ -87,17 +131,7 @@ BOOL DrawFrameControl(HDC hdc, RECT* rect, UINT type, UINT state) {
   int32_t scale = std::max(1, std::min(w, h) / 14);
   int32_t x0 = r.left + (w - glyph->width * scale) / 2;
   int32_t y0 = r.top + (h - glyph->height * scale) / 2;
-  RECT limit = p->ToSurface(r);
-  for (int gy = 0; gy < glyph->height; ++gy) {
-    for (int gx = 0; gx < glyph->width; ++gx) {
-      if (glyph->rows[gy][gx] != '#') continue;
-      for (int32_t sy = 0; sy < scale; ++sy) {
-        for (int32_t sx = 0; sx < scale; ++sx) {
-          p->Plot(x0 + gx * scale + sx, y0 + gy * scale + sy, RGB(0, 0, 0), 255, limit);
-        }
-      }
-    }
-  }
+  DrawMask(*p, *glyph, x0, y0, scale, RGB(0, 0, 0), p->ToSurface(r));
   return TRUE;
 }
 

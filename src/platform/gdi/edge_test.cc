@@ -103,7 +103,108 @@ TEST_F(GdiTest, MenuGlyphsAreBlackOnWhite) {
   }
   Canvas canvas(4, 4);
   RECT r{0, 0, 4, 4};
-  EXPECT_FALSE(DrawFrameControl(canvas.dc(), &r, 4 /* DFC_BUTTON */, 0));
+  EXPECT_FALSE(DrawFrameControl(canvas.dc(), &r, 3 /* DFC_SCROLL */, 0));
+  EXPECT_FALSE(DrawFrameControl(canvas.dc(), &r, DFC_BUTTON, 0x10 /* DFCS_BUTTONRADIOIMAGE */));
+}
+
+TEST_F(GdiTest, DrawFrameControlDrawsCheckBoxesInTheirStates) {
+  // Sunken: shadow and dark shadow above and left, light and white below
+  // and right; white inside with the black tick; greyed and disabled boxes
+  // are face-coloured inside with a grey tick.
+  const std::vector<std::pair<COLORREF, char>> legend = {
+      {RGB(255, 255, 255), 'w'}, {RGB(212, 208, 200), '.'}, {RGB(128, 128, 128), 's'},
+      {RGB(64, 64, 64), 'd'},    {RGB(0, 0, 0), 'X'},
+  };
+  struct Case {
+    UINT state;
+    const char* picture;
+  } cases[] = {
+      {DFCS_BUTTONCHECK,
+       "ssssssssssssw\n"
+       "sdddddddddd.w\n"
+       "sdwwwwwwwww.w\n"
+       "sdwwwwwwwww.w\n"
+       "sdwwwwwwwww.w\n"
+       "sdwwwwwwwww.w\n"
+       "sdwwwwwwwww.w\n"
+       "sdwwwwwwwww.w\n"
+       "sdwwwwwwwww.w\n"
+       "sdwwwwwwwww.w\n"
+       "sdwwwwwwwww.w\n"
+       "s...........w\n"
+       "wwwwwwwwwwwww\n"},
+      {DFCS_BUTTONCHECK | DFCS_CHECKED,
+       "ssssssssssssw\n"
+       "sdddddddddd.w\n"
+       "sdwwwwwwwww.w\n"
+       "sdwwwwwwwXw.w\n"
+       "sdwwwwwwXXw.w\n"
+       "sdwXwwwXXXw.w\n"
+       "sdwXXwXXXww.w\n"
+       "sdwXXXXXwww.w\n"
+       "sdwwXXXwwww.w\n"
+       "sdwwwXwwwww.w\n"
+       "sdwwwwwwwww.w\n"
+       "s...........w\n"
+       "wwwwwwwwwwwww\n"},
+      {DFCS_BUTTON3STATE | DFCS_CHECKED,
+       "ssssssssssssw\n"
+       "sdddddddddd.w\n"
+       "sd..........w\n"
+       "sd.......s..w\n"
+       "sd......ss..w\n"
+       "sd.s...sss..w\n"
+       "sd.ss.sss...w\n"
+       "sd.sssss....w\n"
+       "sd..sss.....w\n"
+       "sd...s......w\n"
+       "sd..........w\n"
+       "s...........w\n"
+       "wwwwwwwwwwwww\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.state);
+    Canvas canvas(13, 13);
+    RECT r{0, 0, 13, 13};
+    EXPECT_TRUE(DrawFrameControl(canvas.dc(), &r, DFC_BUTTON, c.state));
+    EXPECT_EQ(canvas.Picture({0, 0, 13, 13}, legend), c.picture);
+  }
+  // Disabled and checked looks like greyed.
+  Canvas greyed(13, 13), disabled(13, 13);
+  RECT r{0, 0, 13, 13};
+  DrawFrameControl(greyed.dc(), &r, DFC_BUTTON, DFCS_BUTTON3STATE | DFCS_CHECKED);
+  DrawFrameControl(disabled.dc(), &r, DFC_BUTTON, DFCS_BUTTONCHECK | DFCS_CHECKED | DFCS_INACTIVE);
+  EXPECT_EQ(disabled.Picture({0, 0, 13, 13}, legend), greyed.Picture({0, 0, 13, 13}, legend));
+}
+
+TEST_F(GdiTest, DrawFrameControlDrawsTheCloseButtonRaisedOrPushed) {
+  const std::vector<std::pair<COLORREF, char>> legend = {
+      {RGB(255, 255, 255), 'w'}, {RGB(212, 208, 200), '.'}, {RGB(128, 128, 128), 's'},
+      {RGB(64, 64, 64), 'd'},    {RGB(0, 0, 0), 'X'},
+  };
+  Canvas up(16, 14), down(16, 14);
+  RECT r{0, 0, 16, 14};
+  EXPECT_TRUE(DrawFrameControl(up.dc(), &r, DFC_CAPTION, DFCS_CAPTIONCLOSE));
+  EXPECT_TRUE(DrawFrameControl(down.dc(), &r, DFC_CAPTION, DFCS_CAPTIONCLOSE | DFCS_PUSHED));
+  EXPECT_EQ(up.Picture(r, legend),
+            "...............d\n"
+            ".wwwwwwwwwwwwwsd\n"
+            ".w............sd\n"
+            ".w..XX....XX..sd\n"
+            ".w...XX..XX...sd\n"
+            ".w....XXXX....sd\n"
+            ".w.....XX.....sd\n"
+            ".w....XXXX....sd\n"
+            ".w...XX..XX...sd\n"
+            ".w..XX....XX..sd\n"
+            ".w............sd\n"
+            ".w............sd\n"
+            ".ssssssssssssssd\n"
+            "dddddddddddddddd\n");
+  // Pushed: sunken, the cross one pixel down and right.
+  EXPECT_EQ(down.At(0, 0), RGB(128, 128, 128));
+  EXPECT_EQ(down.At(5, 4), RGB(0, 0, 0));
+  EXPECT_EQ(down.At(4, 3), RGB(212, 208, 200));
 }
 
 TEST_F(GdiTest, DrawStateDisabledEmbossesTheIconShape) {

@@ -63,6 +63,12 @@ BOOL GetTextExtentPoint32A(HDC hdc, const char* text, int count, SIZE* size);
 // Three-dimensional edges in the system colours.
 BOOL DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags);
 // DFC_MENU glyphs, black on white in the rectangle (whatever the state).
+// DFC_BUTTON check boxes (DFCS_BUTTONCHECK, DFCS_BUTTON3STATE): a sunken
+// square filling the rectangle, window-coloured inside (face-coloured when
+// DFCS_INACTIVE or DFCS_PUSHED, or for a checked 3-state box, which is
+// greyed), with the tick for DFCS_CHECKED (grey when inactive or greyed).
+// DFC_CAPTION DFCS_CAPTIONCLOSE: the caption's close button, raised (sunken
+// when DFCS_PUSHED) with its cross.
 BOOL DrawFrameControl(HDC hdc, RECT* rect, UINT type, UINT state);
 // DST_ICON (data = HICON value) drawn normally or embossed (DSS_DISABLED);
 // cx, cy of 0 take the icon's size.

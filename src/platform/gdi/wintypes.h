@@ -180,11 +180,18 @@ constexpr UINT BF_MIDDLE = 0x800;
 constexpr UINT BF_ADJUST = 0x2000;
 
 // DrawFrameControl.
+constexpr UINT DFC_CAPTION = 1;
 constexpr UINT DFC_MENU = 2;
+constexpr UINT DFC_BUTTON = 4;
+constexpr UINT DFCS_CAPTIONCLOSE = 0x0;
 constexpr UINT DFCS_MENUARROW = 0x0;
 constexpr UINT DFCS_MENUCHECK = 0x1;
 constexpr UINT DFCS_MENUBULLET = 0x2;
+constexpr UINT DFCS_BUTTONCHECK = 0x0;
+constexpr UINT DFCS_BUTTON3STATE = 0x8;
 constexpr UINT DFCS_INACTIVE = 0x100;
+constexpr UINT DFCS_PUSHED = 0x200;
+constexpr UINT DFCS_CHECKED = 0x400;
 
 // DrawStateA.
 constexpr UINT DST_ICON = 0x3;
