@@ -3,6 +3,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/window_api.h"
 
@@ -82,7 +83,7 @@ void CheckBox::BackColor(OLE_COLOR color) { back_color_ = color; }
 char16_t CheckBox::Mnemonic() const { return MnemonicOf(caption_); }
 
 void CheckBox::Value(int16_t value) {
-  if (value < vbUnchecked || value > vbGrayed) throw com::Error(380, u"CheckBox", u"Invalid property value");
+  if (value < vbUnchecked || value > vbGrayed) throw com::Error(com::kErrInvalidPropertyValue, u"CheckBox", u"Invalid property value");
   if (value == value_) return;
   value_ = value;
   Click.Raise();

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/look.h"
 #include "platform/gdi/gdi.h"
@@ -102,6 +104,8 @@ void Form::Load() {
 }
 
 void Form::Show(int16_t modal, win32::HWND owner) {
+  if (modal == vbModal && Visible())
+    throw com::Error(com::kErrFormShownModally, u"Form", u"Form already displayed; can't show modally");
   Load();
   if (!Loaded()) return;
   win32::ShowWindow(frame_, win32::SW_SHOW);

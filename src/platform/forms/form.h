@@ -66,6 +66,7 @@ class Form {
   // Loads if needed, then shows. Modal: disables `owner` (if any) and
   // returns once the form is unloaded; when no further input will come the
   // form is unloaded as by its close box, so a loop never waits for ever.
+  // A form already shown cannot be shown modally (error 400).
   void Show(int16_t modal = vbModeless, win32::HWND owner = {});
   void Hide();
   // Raises Unload; unless a handler sets Cancel, destroys the windows and
