@@ -5,7 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
 scripts/build.sh build -DFERNWICK_WERROR=ON >/dev/null
-build/src/app/fernwick tree examples/Inventory.vbp
+status=0
+build/src/app/fernwick tree examples/Inventory.vbp || status=$?
+[ "$status" -eq 1 ]  # its trees show the deliberate errors
 status=0
 build/src/app/fernwick check examples/Inventory.vbp || status=$?
 # The example holds deliberate block errors, so "errors found" (1) is the

@@ -5,26 +5,47 @@
 namespace engine {
 namespace {
 
-// Tabs and line breaks inside a text would break the one-line-per-node
-// contract; they are written as spaces.
-void AppendField(std::string& out, const std::u16string& text) {
-  for (char c : com::ToUtf8(text)) out.push_back(c == '\t' || c == '\n' || c == '\r' ? ' ' : c);
-}
+constexpr char kHex[] = "0123456789ABCDEF";
 
 }  // namespace
+
+bool IsUnsafeOutputChar(char16_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x200E || c == 0x200F || (c >= 0x2028 && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
+}
+
+void AppendTsvField(std::string& out, std::u16string_view text) {
+  size_t plain = 0;  // start of the run not yet written
+  for (size_t i = 0; i <= text.size(); ++i) {
+    char16_t c = i < text.size() ? text[i] : 0;
+    if (i < text.size() && c != u'\\' && !IsUnsafeOutputChar(c)) continue;
+    out += com::ToUtf8(text.substr(plain, i - plain));
+    plain = i + 1;
+    if (i == text.size()) break;
+    switch (c) {
+      case u'\\': out += "\\\\"; break;
+      case u'\t': out += "\\t"; break;
+      case u'\n': out += "\\n"; break;
+      case u'\r': out += "\\r"; break;
+      default:
+        out += "\\u";
+        for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(c >> shift) & 0xF];
+    }
+  }
+}
 
 std::string FormatTsv(const std::vector<CodeNode>& nodes) {
   std::string out;
   for (const CodeNode& node : nodes) {
     out += std::to_string(node.depth);
     out += '\t';
-    AppendField(out, node.key);
+    AppendTsvField(out, node.key);
     out += '\t';
     out += std::to_string(node.colour);
     out += '\t';
-    AppendField(out, node.text);
+    AppendTsvField(out, node.text);
     out += '\t';
-    if (node.tag) AppendField(out, *node.tag);
+    if (node.tag) AppendTsvField(out, *node.tag);
     out += '\t';
     if (node.ensure_visible) out += 'V';
     out += '\n';

@@ -34,6 +34,13 @@ bool DeclaresConstant(std::u16string_view processed) {
   return processed.starts_with(u"const ") || processed.find(u" const ") != std::u16string_view::npos;
 }
 
+// A line continues on the next one when it ends with an underscore standing
+// alone: the whole line, or after a space (tabs are spaces by now). An
+// identifier that ends with "_" (`x = total_`) continues nothing.
+bool ContinuesOnNextLine(std::u16string_view line) {
+  return line.ends_with(u'_') && (line.size() == 1 || line[line.size() - 2] == u' ');
+}
+
 }  // namespace
 
 std::u16string CleanUpWhitespace(std::u16string_view text) {
@@ -94,7 +101,7 @@ void ProcessText(std::u16string_view statement, std::u16string& p) {
 }
 
 // Lines are visited from the last one back, and a line that continues its
-// predecessor (which ends with "_") is appended to it, so a statement
+// predecessor (see above) is appended to it, so a statement
 // continued over several lines ends up whole in its first line. Appending
 // text backwards would copy a long chain once per line, so each line only
 // records whether its successor was joined to it; the text of a chain is
@@ -152,7 +159,7 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
       next_prefix.clear();
       continue;
     }
-    if (i > 0 && lines[i - 1].ends_with(u'_')) {
+    if (i > 0 && ContinuesOnNextLine(lines[i - 1])) {
       joins_next[i - 1] = true;
       continue;
     }

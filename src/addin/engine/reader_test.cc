@@ -83,7 +83,11 @@ TEST(ReaderTest, ContinuationEdgeCases) {
       {"line of only an underscore", JoinLines({u"x = _", u"_", u"y"}), {{"0", "x =  y", "x =  y"}}},
       {"continued into a blank line", JoinLines({u"x = 1 _", u"", u"z"}), {{"0", "x = 1", "x = 1"}, {"2", "z", "z"}}},
       {"continued into a comment", JoinLines({u"x = 1 _", u"' c", u"z"}), {{"0", "x = 1 _", "x = 1 _"}, {"2", "z", "z"}}},
-      {"rem spelt across lines", JoinLines({u"re_", u"m x"}), {{"0", "re m x", "re m x"}}},
+      {"rem spelt across lines", JoinLines({u"re _", u"m x"}), {{"0", "re  m x", "re  m x"}}},
+      {"identifier ending in an underscore", JoinLines({u"f = birthDay_", u"End Function"}),
+       {{"0", "f = birthDay_", "f = birthday_"}, {"1", "End Function", "end function"}}},
+      {"underscore after a tab", JoinLines({u"x = a +\t_", u"b"}), {{"0", "x = a +  b", "x = a +  b"}}},
+      {"underscore glued to an operator", JoinLines({u"x = a +_", u"b"}), {{"0", "x = a +_", "x = a +_"}, {"1", "b", "b"}}},
       {"indented continuation", JoinLines({u"Call f(a, _", u"      b)"}), {{"0", "Call f(a,  b)", "call f(a,  b)"}}},
   };
   for (const Case& c : cases) {

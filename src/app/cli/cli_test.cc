@@ -103,13 +103,15 @@ TEST(CheckCommandTest, ReportsFileLinesOfTheStatementConcerned) {
                             "  Else\r\n");
   Outcome run = Check({file.string()});
   EXPECT_EQ(run.status, kExitFindings);
-  EXPECT_EQ(run.out, file.string() + ":2: error: ERROR - NO end sub\n" +
-                         file.string() + ":3: error: ERROR - NO next i\n" +
-                         file.string() + ":4: error: ERROR - NO next j\n" +
-                         file.string() + ":5: error: ERROR NEXT STATEMENT NESTING\n" +
-                         file.string() + ":6: error: NO START IF\n"
-                         "1 file checked, 5 errors\n");
-  EXPECT_EQ(run.err, "");
+  // A block left open is reported where it had to be closed (here the end
+  // of the file), with a note at the statement that opened it.
+  const std::string f = file.string();
+  EXPECT_EQ(run.out, f + ":5: error: ERROR NEXT STATEMENT NESTING\n" +
+                         f + ":6: error: NO START IF\n" +
+                         f + ":6: error: ERROR - NO next j\n" + f + ":4: note: the block opened here: For j = 1 To 2\n" +
+                         f + ":6: error: ERROR - NO next i\n" + f + ":3: note: the block opened here: For i = 1 To 2\n" +
+                         f + ":6: error: ERROR - NO end sub\n" + f + ":2: note: the block opened here: Sub A()\n");
+  EXPECT_EQ(run.err, "1 file checked, 5 errors\n");
 }
 
 TEST(CheckCommandTest, CleanFolderExitsZeroAndUnreadableFilesTwo) {
@@ -118,13 +120,15 @@ TEST(CheckCommandTest, CleanFolderExitsZeroAndUnreadableFilesTwo) {
   dir.Write("a/notes.txt", "Next\n");  // not a component file: ignored
   Outcome clean = Check({dir.path().string()});
   EXPECT_EQ(clean.status, kExitOk);
-  EXPECT_EQ(clean.out, "1 file checked, 0 errors\n");
+  EXPECT_EQ(clean.out, "");
+  EXPECT_EQ(clean.err, "1 file checked, 0 errors\n");
 
   fs::path binary = dir.Write("a/b.bas", std::string("\0\1\2", 3));
   fs::path bad = dir.Write("a/c.cls", "Wend\n");
   Outcome mixed = Check({dir.path().string(), (dir.path() / "missing.bas").string()});
   EXPECT_EQ(mixed.status, kExitUsage);
-  EXPECT_EQ(mixed.out, bad.string() + ":1: error: NO START WHILE\n2 files checked, 1 error (some files could not be read)\n");
+  EXPECT_EQ(mixed.out, bad.string() + ":1: error: NO START WHILE\n");
+  EXPECT_NE(mixed.err.find("2 files checked, 1 error (some files could not be read)\n"), std::string::npos) << mixed.err;
   EXPECT_NE(mixed.err.find(binary.string() + ": not a VB6 source file"), std::string::npos) << mixed.err;
   EXPECT_NE(mixed.err.find("missing.bas: no such file or folder"), std::string::npos) << mixed.err;
 }
@@ -147,9 +151,9 @@ TEST(CheckCommandTest, BadOptionsAreAUsageError) {
 TEST(CheckCommandTest, TheExampleProjectHasItsDeliberateErrors) {
   Outcome run = Check({FERNWICK_SOURCE_DIR "/examples"});
   EXPECT_EQ(run.status, kExitFindings) << run.err;
-  for (const char* expected : {"clsOrder.cls:50: error: NO START DO", "frmMain.frm:35: error: ERROR - NO end select",
+  for (const char* expected : {"clsOrder.cls:50: error: NO START DO", "frmMain.frm:39: error: ERROR - NO end select",
                                "frmMain.frm:41: error: NO START IF", "modMain.bas:65: error: ERROR NEXT STATEMENT NESTING",
-                               "modMain.bas:78: error: ERROR - NO end if"}) {
+                               "modMain.bas:83: error: ERROR - NO end if\n", "modMain.bas:78: note: the block opened here"}) {
     EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
   }
 }
@@ -163,7 +167,7 @@ TEST(TreeCommandTest, TsvAndTextFormats) {
   args.format = "tsv";
   args.options = "SortByName=off";
   Outcome tsv = Tree(args);
-  EXPECT_EQ(tsv.status, kExitOk);
+  EXPECT_EQ(tsv.status, kExitFindings);  // the tree shows error lines
   EXPECT_EQ(tsv.out,
             "1\tSclsThing~Project1~@0\t16711680\tSub A()\t\t\n"
             "2\tSclsThing~Project1~@1\t16711680\tIf x Then\t\t\n"
@@ -183,9 +187,10 @@ TEST(TreeCommandTest, TsvAndTextFormats) {
                       "  !! ERROR - NO end sub\n");
 
   args.color = ColorMode::kAlways;
+  ::unsetenv("COLORTERM");  // the 256-colour palette
   Outcome colored = Tree(args);
-  EXPECT_NE(colored.out.find("  \x1b[38;2;0;0;255mSub A()\x1b[0m\n"), std::string::npos) << colored.out;
-  EXPECT_NE(colored.out.find("\x1b[1m\x1b[38;2;255;0;0m!! NO START sub\x1b[0m"), std::string::npos);
+  EXPECT_NE(colored.out.find("  \x1b[38;5;26mSub A()\x1b[0m\n"), std::string::npos) << colored.out;
+  EXPECT_NE(colored.out.find("\x1b[1m\x1b[38;5;160m!! NO START sub\x1b[0m"), std::string::npos);
 }
 
 TEST(TreeCommandTest, ComponentKeyNeedsASingleFile) {

@@ -44,9 +44,11 @@ TEST_F(ProjectInputTest, CheckReportsTheMissingFileAndChecksTheRest) {
   CommandContext ctx{out, err};
   int status = RunCheck({{}, {P("app/App.vbp")}}, ctx, 1);
   EXPECT_EQ(status, kExitUsage);
-  EXPECT_EQ(err.str(), "fernwick check: " + P("app/App.vbp") + ":3: modGone.bas: no such file\n");
-  EXPECT_NE(out.str().find((dir_.path() / "app/code/MODA.BAS").string() + ":3: error: ERROR - NO end if\n"), std::string::npos) << out.str();
-  EXPECT_NE(out.str().find("1 file checked, 3 errors (some files could not be read)"), std::string::npos) << out.str();
+  EXPECT_EQ(err.str(), "fernwick check: " + P("app/App.vbp") + ":3: modGone.bas: no such file\n"
+                       "1 file checked, 3 errors (some files could not be read)\n");
+  const std::string moda = (dir_.path() / "app/code/MODA.BAS").string();
+  EXPECT_NE(out.str().find(moda + ":4: error: ERROR - NO end if\n" + moda + ":3: note: the block opened here: If x Then\n"),
+            std::string::npos) << out.str();
 }
 
 TEST_F(ProjectInputTest, TreeUsesTheProjectKey) {

@@ -1,11 +1,13 @@
 #include "app/render/menu_description.h"
 
+#include <algorithm>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "app/render/menu_icons.h"
 #include "platform/com/text.h"
 
 namespace app {
@@ -27,6 +29,36 @@ int32_t ParseInt(const std::string& text, const std::string& what) {
   if (ec != std::errc() || end != text.data() + text.size() || text.empty())
     throw LineError{what + " needs a whole number, not \"" + text + "\""};
   return value;
+}
+
+int32_t CheckIcon(int32_t icon, const std::string& what) {
+  if (icon < -1 || icon >= kBundledIconCount) {
+    throw LineError{what + " " + std::to_string(icon) + " is not an icon: the bundled image list has icons 0 to " +
+                    std::to_string(kBundledIconCount - 1) + " (-1 for none)"};
+  }
+  return icon;
+}
+
+std::u16string CheckCaption(std::u16string caption) {
+  if (caption.size() > kMaxCaptionLength) {
+    throw LineError{"a caption of " + std::to_string(caption.size()) + " characters; at most " +
+                    std::to_string(kMaxCaptionLength) + " are drawn"};
+  }
+  return caption;
+}
+
+// Counts every item against the limits as it is added.
+struct ItemBudget {
+  size_t items = 0;
+  void Add(size_t depth) {
+    if (++items > kMaxMenuItems) throw LineError{"more than " + std::to_string(kMaxMenuItems) + " items"};
+    if (depth > kMaxMenuDepth) throw LineError{"sub-menus nested deeper than " + std::to_string(kMaxMenuDepth) + " levels"};
+  }
+};
+
+void CheckScript(const std::string& script) {
+  size_t steps = 1 + static_cast<size_t>(std::count(script.begin(), script.end(), ','));
+  if (steps > kMaxScriptSteps) throw LineError{"a script of more than " + std::to_string(kMaxScriptSteps) + " steps"};
 }
 
 bool ParseOnOff(const std::string& text, const std::string& what) {
@@ -61,13 +93,14 @@ void ParseSetting(const std::string& line, MenuSpec& menu_spec) {
   } else if (name == "highlight-checked") {
     menu_spec.highlight_checked = ParseOnOff(value, "@highlight-checked");
   } else if (name == "tick-icon") {
-    menu_spec.tick_icon = ParseInt(value, "@tick-icon");
+    menu_spec.tick_icon = CheckIcon(ParseInt(value, "@tick-icon"), "@tick-icon");
   } else if (name == "option-icon") {
-    menu_spec.option_icon = ParseInt(value, "@option-icon");
+    menu_spec.option_icon = CheckIcon(ParseInt(value, "@option-icon"), "@option-icon");
   } else if (name == "picture") {
     if (value.empty()) throw LineError{"@picture needs a file name"};
     menu_spec.picture = value;
   } else if (name == "script") {
+    CheckScript(value);
     menu_spec.script = value;
   } else {
     throw LineError{"unknown setting \"@" + name + "\""};
@@ -78,7 +111,7 @@ void ParseAttribute(const std::string& word, MenuItemSpec& item) {
   const size_t equals = word.find('=');
   const std::string name = word.substr(0, equals);
   const std::string value = equals == std::string::npos ? "" : word.substr(equals + 1);
-  if (equals != std::string::npos && name == "icon") item.icon = ParseInt(value, "icon=");
+  if (equals != std::string::npos && name == "icon") item.icon = CheckIcon(ParseInt(value, "icon="), "icon");
   else if (equals != std::string::npos && name == "key") item.key = com::FromUtf8(value);
   else if (word == "checked") item.checked = true;
   else if (word == "radio") item.radio = true;
@@ -97,19 +130,29 @@ MenuItemSpec ParseItem(const std::string& text) {
     for (std::string word; words >> word;) ParseAttribute(word, item);
   }
   if (caption.empty()) throw LineError{"an item needs a caption"};
-  item.caption = Unescape(caption);
+  item.caption = CheckCaption(Unescape(caption));
   return item;
 }
 
-MenuItemSpec ItemFromJson(const nlohmann::json& j, const std::string& where) {
+MenuItemSpec ItemFromJson(const nlohmann::json& j, const std::string& where, ItemBudget& budget, size_t depth) {
   if (!j.is_object() || !j.contains("caption") || !j["caption"].is_string())
     throw LineError{where + ": an item must be an object with a \"caption\" string"};
+  budget.Add(depth);
   MenuItemSpec item;
-  item.caption = com::FromUtf8(j["caption"].get<std::string>());
+  try {
+    item.caption = CheckCaption(com::FromUtf8(j["caption"].get<std::string>()));
+  } catch (const LineError& e) {
+    throw LineError{where + ": " + e.message};
+  }
   for (const auto& [name, value] : j.items()) {
     const std::string at = where + "." + name;
     if (name == "caption") continue;
-    if (name == "icon" && value.is_number_integer()) item.icon = value.get<int32_t>();
+    if (name == "icon" && value.is_number_integer()) {
+      if (!value.is_number_integer() || value.get<int64_t>() < -1 || value.get<int64_t>() >= kBundledIconCount)
+        throw LineError{at + ": " + value.dump() + " is not an icon: the bundled image list has icons 0 to " +
+                        std::to_string(kBundledIconCount - 1) + " (-1 for none)"};
+      item.icon = value.get<int32_t>();
+    }
     else if (name == "key" && value.is_string()) item.key = com::FromUtf8(value.get<std::string>());
     else if (name == "checked" && value.is_boolean()) item.checked = value.get<bool>();
     else if (name == "radio" && value.is_boolean()) item.radio = value.get<bool>();
@@ -117,12 +160,36 @@ MenuItemSpec ItemFromJson(const nlohmann::json& j, const std::string& where) {
     else if (name == "default" && value.is_boolean()) item.is_default = value.get<bool>();
     else if (name == "items" && value.is_array()) {
       for (size_t i = 0; i < value.size(); ++i)
-        item.items.push_back(ItemFromJson(value[i], at + "[" + std::to_string(i) + "]"));
+        item.items.push_back(ItemFromJson(value[i], at + "[" + std::to_string(i) + "]", budget, depth + 1));
     } else {
       throw LineError{at + ": unknown member or wrong type"};
     }
   }
   return item;
+}
+
+// "LINE:COLUMN" of the byte a JSON parse error names (1-based, as the
+// parser counts: the byte after the last one read).
+std::string JsonErrorPosition(const std::string& text, size_t byte) {
+  size_t end = std::min(byte == 0 ? 0 : byte - 1, text.size());
+  size_t line = 1, column = 1;
+  for (size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++line;
+      column = 1;
+    } else if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
+      ++column;
+    }
+  }
+  return std::to_string(line) + ":" + std::to_string(column);
+}
+
+// The parser's own words without its error id and position.
+std::string JsonErrorReason(const std::string& what) {
+  size_t colon = what.find(": ");
+  std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
+  if (size_t dash = reason.find(" - "); dash != std::string::npos) reason = reason.substr(dash + 3);
+  return reason;
 }
 
 }  // namespace
@@ -133,6 +200,7 @@ MenuSpecResult ParseMenuText(const std::string& text, const std::string& name) {
   // the last item of each level above. Deeper entries are dropped before
   // a list they point into can grow.
   std::vector<std::vector<MenuItemSpec>*> levels{&menu_spec.items};
+  ItemBudget budget;
   std::istringstream in(text);
   int line_number = 0;
   for (std::string line; std::getline(in, line);) {
@@ -149,6 +217,7 @@ MenuSpecResult ParseMenuText(const std::string& text, const std::string& name) {
       if (indent % 2 != 0) throw LineError{"indentation must be two spaces per level"};
       const size_t level = indent / 2;
       if (level >= levels.size()) throw LineError{"an item is indented deeper than the item above it allows"};
+      budget.Add(level + 1);
       levels.resize(level + 1);
       levels[level]->push_back(ParseItem(TrimAscii(line)));
       levels.push_back(&levels[level]->back().items);
@@ -161,10 +230,15 @@ MenuSpecResult ParseMenuText(const std::string& text, const std::string& name) {
 }
 
 MenuSpecResult ParseMenuJson(const std::string& text, const std::string& name) {
-  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded()) return {std::nullopt, name + ": not valid JSON"};
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(text);
+  } catch (const nlohmann::json::parse_error& e) {
+    return {std::nullopt, name + ":" + JsonErrorPosition(text, e.byte) + ": not valid JSON: " + JsonErrorReason(e.what())};
+  }
   if (!j.is_object()) return {std::nullopt, name + ": the top level must be an object"};
   MenuSpec menu_spec;
+  ItemBudget budget;
   try {
     for (const auto& [key, value] : j.items()) {
       if (key == "header" && value.is_string()) {
@@ -177,16 +251,17 @@ MenuSpecResult ParseMenuJson(const std::string& text, const std::string& name) {
       } else if (key == "highlight_checked" && value.is_boolean()) {
         menu_spec.highlight_checked = value.get<bool>();
       } else if (key == "tick_icon" && value.is_number_integer()) {
-        menu_spec.tick_icon = value.get<int32_t>();
+        menu_spec.tick_icon = CheckIcon(static_cast<int32_t>(std::clamp<int64_t>(value.get<int64_t>(), -2, 1 << 20)), "tick_icon");
       } else if (key == "option_icon" && value.is_number_integer()) {
-        menu_spec.option_icon = value.get<int32_t>();
+        menu_spec.option_icon = CheckIcon(static_cast<int32_t>(std::clamp<int64_t>(value.get<int64_t>(), -2, 1 << 20)), "option_icon");
       } else if (key == "picture" && value.is_string()) {
         menu_spec.picture = value.get<std::string>();
       } else if (key == "script" && value.is_string()) {
         menu_spec.script = value.get<std::string>();
+        CheckScript(menu_spec.script);
       } else if (key == "items" && value.is_array()) {
         for (size_t i = 0; i < value.size(); ++i)
-          menu_spec.items.push_back(ItemFromJson(value[i], "items[" + std::to_string(i) + "]"));
+          menu_spec.items.push_back(ItemFromJson(value[i], "items[" + std::to_string(i) + "]", budget, 1));
       } else {
         throw LineError{key + ": unknown member or wrong type"};
       }
@@ -200,6 +275,11 @@ MenuSpecResult ParseMenuJson(const std::string& text, const std::string& name) {
 
 MenuSpecResult LoadMenuSpec(const std::string& path) {
   namespace fs = std::filesystem;
+  std::error_code ec;
+  if (fs::exists(path, ec) && !fs::is_regular_file(path, ec)) return {std::nullopt, path + ": not a regular file"};
+  if (std::uintmax_t size = fs::file_size(path, ec); !ec && size > kMaxDescriptionBytes)
+    return {std::nullopt, path + ": too large (" + std::to_string(size) + " bytes; at most " +
+                              std::to_string(kMaxDescriptionBytes) + ")"};
   std::ifstream file(path, std::ios::binary);
   if (!file) return {std::nullopt, path + ": cannot be read"};
   std::ostringstream buffer;

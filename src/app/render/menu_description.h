@@ -14,6 +14,12 @@
 // "tick_icon", "option_icon", "picture", "script" and "items", each item an
 // object with "caption" and optional "icon", "key", "checked", "radio",
 // "disabled", "default" and "items".
+//
+// Limits, so that no description costs minutes or a picture of absurd size:
+// at most kMaxMenuItems items in all, kMaxMenuDepth levels of sub-menus,
+// kMaxCaptionLength characters per caption, kMaxScriptSteps script steps
+// and kMaxDescriptionBytes bytes of description. Icons are indices into the
+// bundled image list (0 to 7, or -1 for none).
 #pragma once
 
 #include <cstdint>
@@ -22,6 +28,12 @@
 #include <vector>
 
 namespace app {
+
+inline constexpr size_t kMaxMenuItems = 500;
+inline constexpr size_t kMaxMenuDepth = 8;
+inline constexpr size_t kMaxCaptionLength = 256;
+inline constexpr size_t kMaxScriptSteps = 200;
+inline constexpr size_t kMaxDescriptionBytes = 1u << 20;
 
 struct MenuItemSpec {
   std::u16string caption;
@@ -47,7 +59,7 @@ struct MenuSpec {
 
 struct MenuSpecResult {
   std::optional<MenuSpec> menu_spec;
-  std::string error;  // names the file and line when menu_spec is empty
+  std::string error;  // names the file and line (for JSON syntax, line and column) when menu_spec is empty
 };
 
 // `name` is what error messages call the input.

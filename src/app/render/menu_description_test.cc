@@ -85,7 +85,7 @@ TEST(MenuDescriptionTest, JsonErrorsNameTheMember) {
     const char* text;
     const char* error;
   } cases[] = {
-      {"{", "m.json: not valid JSON"},
+      {"{", "m.json:1:2: not valid JSON: unexpected end of input; expected string literal"},
       {"[]", "m.json: the top level must be an object"},
       {R"({"items": [{"icon": 1}]})", "m.json: items[0]: an item must be an object with a \"caption\" string"},
       {R"({"items": [{"caption": "A", "icon": "1"}]})", "m.json: items[0].icon: unknown member or wrong type"},

@@ -1,6 +1,8 @@
 #include "app/render/menu_render.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -57,6 +59,52 @@ std::unique_ptr<gdi::Surface> Compose(const std::vector<Shot>& shots) {
   return out;
 }
 
+// Queues the script's steps; before each step that points at an entry, a
+// check that the innermost open menu has it. A step that names an entry
+// that is not there sets `error` and ends the script (the menu closes).
+void PlayChecked(const std::string& script, win32::ScriptedMenuDriver& driver, win32::WindowState& context,
+                 std::string& error) {
+  for (size_t start = 0; start <= script.size();) {
+    size_t comma = script.find(',', start);
+    std::string step = script.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+    start = comma == std::string::npos ? script.size() + 1 : comma + 1;
+    size_t first = step.find_first_not_of(' ');
+    std::string trimmed = first == std::string::npos ? "" : step.substr(first, step.find_last_not_of(' ') - first + 1);
+    for (const char* prefix : {"hover entry ", "click entry "}) {
+      if (!trimmed.starts_with(prefix)) continue;
+      driver.Script(trimmed);  // throws for a step it cannot read, before anything is checked
+      driver.Clear();
+      const long n = std::strtol(trimmed.c_str() + std::strlen(prefix), nullptr, 10);
+      driver.Then([&driver, &context, &error, n, trimmed] {
+        const auto& open = context.menus().tracker->open();
+        size_t count = open.empty() ? 0 : open.back().entries.size();
+        if (n >= 0 && static_cast<size_t>(n) < count) return;
+        error = "the script step \"" + trimmed + "\" names an entry the open menu does not have (it has " +
+                std::to_string(count) + ", counted from 0)";
+        driver.Clear();
+      });
+    }
+    driver.Script(trimmed);
+  }
+}
+
+// Composed pictures are at most this wide and high.
+constexpr int32_t kMaxPictureSide = 4096;
+
+std::string CheckPictureSize(const std::vector<Shot>& shots) {
+  win32::RECT area = shots.front().rect;
+  for (const Shot& s : shots) {
+    area.left = std::min(area.left, s.rect.left);
+    area.top = std::min(area.top, s.rect.top);
+    area.right = std::max(area.right, s.rect.right);
+    area.bottom = std::max(area.bottom, s.rect.bottom);
+  }
+  int64_t width = int64_t{area.right} - area.left, height = int64_t{area.bottom} - area.top;
+  if (width <= kMaxPictureSide && height <= kMaxPictureSide) return {};
+  return "the picture would be " + std::to_string(width) + " x " + std::to_string(height) + " pixels; at most " +
+         std::to_string(kMaxPictureSide) + " on a side";
+}
+
 }  // namespace
 
 RenderResult RenderMenu(const MenuSpec& menu_spec, bool builtin_font) {
@@ -100,7 +148,7 @@ RenderResult RenderMenu(const MenuSpec& menu_spec, bool builtin_font) {
     win32::ScriptedMenuDriver& driver = context.scripted_menu_driver();
     if (result.error.empty()) {
       try {
-        driver.Script(menu_spec.script);
+        PlayChecked(menu_spec.script, driver, context, result.error);
       } catch (const std::invalid_argument& e) {
         result.error = std::string("the script cannot be played: ") + e.what();
       }
@@ -114,7 +162,8 @@ RenderResult RenderMenu(const MenuSpec& menu_spec, bool builtin_font) {
       });
       menu->ShowPopupMenu(0, 0);
       driver.Clear();
-      if (shots.empty()) result.error = "the script closed the menu before it could be pictured";
+      if (result.error.empty() && shots.empty()) result.error = "the script closed the menu before it could be pictured";
+      if (result.error.empty()) result.error = CheckPictureSize(shots);
     }
   }
   gdi::ImageList_Destroy(icons);

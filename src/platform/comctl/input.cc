@@ -18,6 +18,7 @@
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 #include "platform/win32/packing.h"
+#include "platform/win32/painting.h"
 #include "platform/win32/screen.h"
 #include "platform/win32/timers.h"
 #include "platform/win32/window_api.h"
@@ -50,6 +51,14 @@ float TwipsY(int32_t py) { return static_cast<float>(win32::PixelsToTwipsY(py));
 }  // namespace
 
 win32::LRESULT TreeView::ClientProc(win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam) {
+  if (msg == win32::WM_PAINT) {
+    win32::PAINTSTRUCT ps;
+    gdi::HDC dc = win32::BeginPaint(client_, &ps);
+    if (dc) Paint(dc);
+    win32::EndPaint(client_, &ps);
+    return 0;
+  }
+  if (msg == win32::WM_ERASEBKGND) return 1;  // painting fills the background itself
   int32_t x = win32::SignedLoWord(lParam);
   int32_t y = win32::SignedHiWord(lParam);
   if (!visible_ && msg != win32::WM_NCDESTROY && msg != win32::WM_DESTROY && msg != win32::WM_CREATE &&
@@ -194,6 +203,7 @@ void TreeView::OnKeyDown(int32_t vk) {
       else
         edit_text_.pop_back();
       edit_replaces_ = false;
+      Redraw();
     }
     return;
   }
@@ -262,6 +272,7 @@ void TreeView::OnChar(char16_t c) {
   if (edit_replaces_) edit_text_.clear();
   edit_replaces_ = false;
   edit_text_.push_back(c);
+  Redraw();
 }
 
 void TreeView::OnScroll(int32_t code, int32_t position) {

@@ -109,15 +109,19 @@ int32_t Layout::top() {
 
 void Layout::ScrollTo(int32_t row) {
   int32_t count = static_cast<int32_t>(Rows().size());
+  const int32_t before = top_;
   top_ = std::clamp(row, 0, std::max(0, count - page()));
+  if (top_ != before) tree_.Redraw();
 }
 
 void Layout::Fit(int32_t row) {
   if (row < 0) return;
+  const int32_t before = top_;
   if (row < top_)
     top_ = row;
   else if (row >= top_ + page())
     top_ = row - page() + 1;
+  if (top_ != before) tree_.Redraw();
 }
 
 Layout::Geometry Layout::Of(const Node& node, int32_t row) {

@@ -28,8 +28,9 @@ const std::u16string& Node::Text() const {
 }
 
 void Node::Text(std::u16string text) {
-  Tree();
+  TreeView& tree = Tree();
   text_ = std::move(text);
+  tree.Redraw();
 }
 
 const com::Variant& Node::Tag() const {
@@ -72,8 +73,9 @@ void Node::Expanded(bool expanded) { Tree().SetExpanded(*this, expanded); }
 
 bool Node::Bold() const { return Tree(), bold_; }
 void Node::Bold(bool bold) {
-  Tree();
+  TreeView& tree = Tree();
   bold_ = bold;
+  tree.Redraw();
 }
 
 bool Node::Selected() const { return Tree().selected_.get() == this; }
@@ -87,20 +89,23 @@ void Node::Selected(bool selected) {
 
 gdi::OLE_COLOR Node::ForeColor() const { return Tree(), fore_color_; }
 void Node::ForeColor(gdi::OLE_COLOR color) {
-  Tree();
+  TreeView& tree = Tree();
   fore_color_ = color;
+  tree.Redraw();
 }
 
 int16_t Node::Image() const { return Tree(), image_; }
 void Node::Image(int16_t image) {
-  Tree();
+  TreeView& tree = Tree();
   image_ = image;
+  tree.Redraw();
 }
 
 int16_t Node::SelectedImage() const { return Tree(), selected_image_; }
 void Node::SelectedImage(int16_t image) {
-  Tree();
+  TreeView& tree = Tree();
   selected_image_ = image;
+  tree.Redraw();
 }
 
 void Node::EnsureVisible() { Tree().EnsureVisible(*this); }

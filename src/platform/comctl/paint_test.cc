@@ -2,10 +2,15 @@
 // what an answer changes, and a golden picture of a painted tree.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
+
 #include "platform/comctl/custom_draw.h"
 #include "platform/comctl/test_fixture.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/test_support.h"
+#include "platform/win32/message_queue.h"
+#include "platform/win32/painting.h"
 
 namespace comctl {
 namespace {
@@ -128,8 +133,12 @@ TEST_F(PaintTest, HandlerRemovingNodesWhilePainting) {
 TEST_F(PaintTest, PaintedTreeMatchesGolden) {
   tree->ScrollTo(0);
   nodes().Item(u"Project~Q")->Bold(false);
-  Canvas canvas(200, 162);
   tree->Height(162 * 15);
+  // Through WM_PAINT into the parent's surface, and by hand into a canvas.
+  std::shared_ptr<gdi::Surface> shown = win32::PictureOfWindow(tree->ClientWindow());
+  ASSERT_TRUE(shown);
+  EXPECT_TRUE(gdi::testing::MatchesGolden(*shown, "comctl/tree"));
+  Canvas canvas(200, 162);
   tree->Paint(canvas.dc());
   EXPECT_TRUE(gdi::testing::MatchesGolden(*gdi::SurfaceOf(canvas.dc()), "comctl/tree"));
   EXPECT_EQ(tree->RowsText(),
@@ -142,6 +151,42 @@ TEST_F(PaintTest, PaintedTreeMatchesGolden) {
             "          NO START IF\n"
             "          End Sub\n"
             "  Project2\n");
+}
+
+TEST_F(PaintTest, ChangesAskForPaintingAndTheQueueDoesIt) {
+  win32::PumpMessages();
+  win32::RECT update;
+  EXPECT_FALSE(win32::GetUpdateRect(tree->ClientWindow(), &update, 0));
+  const std::shared_ptr<gdi::Surface> before = win32::PictureOfWindow(tree->ClientWindow());
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"text", [&] { nodes().Item(u"Type~Forms~P")->Text(u"Designers"); }},
+      {"selection", [&] { tree->SelectedItem(nodes().Item(u"Project~P")); }},
+      {"scrolling", [&] { tree->ScrollTo(2); }},
+      {"a new node", [&] { Add(nodes().Item(u"Type~Forms~P"), u"Form2"); }},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    k.change();
+    EXPECT_TRUE(win32::GetUpdateRect(tree->ClientWindow(), &update, 0));
+    EXPECT_EQ(update, (win32::RECT{0, 0, 200, 120}));
+    EXPECT_GE(win32::PumpMessages(), 1);
+    EXPECT_FALSE(win32::GetUpdateRect(tree->ClientWindow(), &update, 0));
+  }
+  const std::shared_ptr<gdi::Surface> after = win32::PictureOfWindow(tree->ClientWindow());
+  Canvas canvas(200, 120);
+  tree->Paint(canvas.dc());
+  const gdi::Surface& expected = *gdi::SurfaceOf(canvas.dc());
+  int differ_from_before = 0, differ_from_expected = 0;
+  for (int y = 0; y < 120; ++y)
+    for (int x = 0; x < 200; ++x) {
+      differ_from_before += before->GetColor(x, y) != after->GetColor(x, y);
+      differ_from_expected += expected.GetColor(x, y) != after->GetColor(x, y);
+    }
+  EXPECT_GT(differ_from_before, 100);
+  EXPECT_EQ(differ_from_expected, 0);
 }
 
 TEST_F(PaintTest, HiddenControlPaintsNothing) {

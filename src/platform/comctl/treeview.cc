@@ -5,6 +5,7 @@
 
 #include "platform/comctl/errors.h"
 #include "platform/win32/context.h"
+#include "platform/win32/painting.h"
 #include "platform/win32/screen.h"
 #include "platform/win32/window_api.h"
 
@@ -50,6 +51,14 @@ void TreeView::SelectedItem(const NodeRef& node) {
   if (node == selected_) return;
   if (IsEditing()) EndLabelEdit(false);
   selected_ = node;
+  Redraw();
+}
+
+void TreeView::Redraw() {
+  // Nothing to paint once the session has ended (the tree is going).
+  session_.Run([&] {
+    if (win32::IsWindow(client_)) win32::InvalidateRect(client_, nullptr, 0);
+  });
 }
 
 TreeView::NodeRef TreeView::HitTest(float x, float y) {
@@ -64,7 +73,10 @@ void TreeView::Sorted(bool sorted) {
   if (sorted) nodes_->SortRoots();
 }
 
-void TreeView::Visible(bool visible) { visible_ = visible; }
+void TreeView::Visible(bool visible) {
+  visible_ = visible;
+  Redraw();
+}
 
 void TreeView::ImageList(std::shared_ptr<comctl::ImageList> list) {
   image_list_ = std::move(list);
@@ -172,12 +184,14 @@ void TreeView::StartLabelEdit() {
   editing_ = node;
   edit_text_ = node->text_;
   edit_replaces_ = true;
+  Redraw();
 }
 
 void TreeView::EndLabelEdit(bool accept) {
   if (!editing_) return;
   NodeRef node = std::move(editing_);
   editing_.reset();
+  Redraw();
   if (!accept) return;
   int16_t cancel = 0;
   std::u16string new_string = edit_text_;

@@ -90,7 +90,7 @@ class TreeView : public com::Object {
 
   // Paints the client area into `dc` (logical 0, 0 at the client's top
   // left), with the custom-draw notifications.
-  void Paint(gdi::HDC dc);
+  void Paint(gdi::HDC dc);  // what WM_PAINT draws, into any device context
   // The expanded rows as text: two spaces per level, "+" / "-" for a
   // collapsed / expanded node with children, the text, and " [selected]",
   // " [bold]" marks; rows scrolled out of view above or below the client
@@ -119,7 +119,12 @@ class TreeView : public com::Object {
   friend class Layout;
 
   // Called by the collection and the nodes.
-  void Changed() { layout_.Invalidate(); }
+  void Changed() {
+    layout_.Invalidate();
+    Redraw();
+  }
+  // Asks for a WM_PAINT of the whole client area.
+  void Redraw();
   void Removing(Node& top);
   void Clearing();
   void SetExpanded(Node& node, bool expanded);

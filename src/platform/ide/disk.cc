@@ -26,7 +26,8 @@ fs::path ResolveProjectPath(const fs::path& base_dir, std::u16string_view writte
     if (c == '\\') c = '/';
   }
   fs::path given(text);
-  fs::path result = given.is_absolute() ? fs::path("/") : base_dir;
+  // A project named without a folder part lies in the current folder.
+  fs::path result = given.is_absolute() ? fs::path("/") : base_dir.empty() ? fs::path(".") : base_dir;
   std::error_code ec;
   for (const fs::path& part : given.relative_path()) {
     fs::path exact = result / part;

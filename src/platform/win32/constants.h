@@ -17,6 +17,7 @@ inline constexpr LONG WM_KILLFOCUS = 0x0008;
 inline constexpr LONG WM_PAINT = 0x000F;
 inline constexpr LONG WM_CLOSE = 0x0010;
 inline constexpr LONG WM_QUIT = 0x0012;
+inline constexpr LONG WM_ERASEBKGND = 0x0014;
 inline constexpr LONG WM_WININICHANGE = 0x001A;
 inline constexpr LONG WM_DRAWITEM = 0x002B;
 inline constexpr LONG WM_MEASUREITEM = 0x002C;

@@ -3,6 +3,7 @@
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 #include "platform/win32/keyboard.h"
+#include "platform/win32/painting.h"
 #include "platform/win32/window_api.h"
 
 namespace win32 {
@@ -68,6 +69,10 @@ BOOL PeekMessageA(MSG* lpMsg, HWND hWnd, LONG wMsgFilterMin, LONG wMsgFilterMax,
     if (remove) queue.quit = false;
     return 1;
   }
+  // A window with a part to paint is told so (and told again until it
+  // paints or validates), before any timer.
+  if (Matches({HWND{}, WM_PAINT, 0, 0, 0}, HWND{}, wMsgFilterMin, wMsgFilterMax) && TakePaintMessage(lpMsg, hWnd))
+    return 1;
   if (Matches({HWND{}, WM_TIMER, 0, 0, 0}, HWND{}, wMsgFilterMin, wMsgFilterMax))
     return TakeDueTimer(lpMsg, hWnd, remove) ? 1 : 0;
   return 0;
@@ -97,6 +102,7 @@ LRESULT DispatchMessageA(const MSG* lpMsg) {
     return CallWindowProcA(lpMsg->lParam, lpMsg->hwnd, WM_TIMER, lpMsg->wParam,
                            static_cast<LPARAM>(lpMsg->time));
   if (lpMsg->hwnd == HWND{}) return 0;
+  if (lpMsg->message == WM_PAINT) return SendPaint(lpMsg->hwnd);
   return SendMessageA(lpMsg->hwnd, lpMsg->message, lpMsg->wParam, lpMsg->lParam);
 }
 

@@ -1,5 +1,6 @@
 // The thread's message queue and the calls of a message loop. Posted
-// messages (key input among them) come first, then WM_QUIT, then due timers.
+// messages (key input among them) come first, then WM_QUIT, then WM_PAINT
+// for a window with a part to paint (painting.h), then due timers.
 // Modal loops pump with GetMessageA, which asks the driver for input when
 // the queue is empty and returns -1 when none will come.
 #pragma once

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/constants.h"
@@ -31,16 +32,20 @@ class Win32Test : public ::testing::Test {
   // A window that records every message except creation, answering `answer`.
   HWND MakeWindow(HWND parent = HWND{}, LONG x = 0, LONG y = 0, LONG w = 100, LONG h = 50,
                   LRESULT answer = 0) {
+    return MakeWindowWith(parent, x, y, w, h, [this, answer](HWND hwnd, LONG msg, WPARAM wParam, LPARAM lParam) {
+      if (msg != WM_CREATE) received.push_back({hwnd, msg, wParam, lParam});
+      return answer;
+    });
+  }
+
+  static HWND MakeWindowWith(HWND parent, LONG x, LONG y, LONG w, LONG h, WindowProcedure proc) {
     WindowSpec window_spec;
     window_spec.parent = parent;
     window_spec.x = x;
     window_spec.y = y;
     window_spec.width = w;
     window_spec.height = h;
-    window_spec.proc = [this, answer](HWND hwnd, LONG msg, WPARAM wParam, LPARAM lParam) {
-      if (msg != WM_CREATE) received.push_back({hwnd, msg, wParam, lParam});
-      return answer;
-    };
+    window_spec.proc = std::move(proc);
     return NewWindow(window_spec);
   }
 

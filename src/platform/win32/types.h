@@ -27,10 +27,12 @@ enum class HHOOK : int32_t {};
 constexpr int32_t HandleValue(HWND h) { return static_cast<int32_t>(h); }
 constexpr int32_t HandleValue(HHOOK h) { return static_cast<int32_t>(h); }
 
-// Points and rectangles are the graphics layer's, so pixels pass between
-// windows and device contexts without conversion.
+// Points, rectangles, device contexts and brushes are the graphics
+// layer's, so they pass between windows and painting without conversion.
 using POINT = gdi::POINT;
 using RECT = gdi::RECT;
+using gdi::HBRUSH;
+using gdi::HDC;
 
 // A window procedure. WNDPROC is the plain function the add-in's modules
 // define; WindowProcedure also admits lambdas, which tests use as the

@@ -5,6 +5,7 @@
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 #include "platform/win32/packing.h"
+#include "platform/win32/painting.h"
 
 namespace win32 {
 
@@ -75,6 +76,7 @@ HWND NewWindow(const WindowSpec& window_spec) {
   w.process_id = window_spec.process_id != 0 ? window_spec.process_id : ctx.process_id();
   w.thread_id = window_spec.thread_id != 0 ? window_spec.thread_id : ctx.thread_id();
   w.fixed_procedure = window_spec.fixed_procedure;
+  w.background = window_spec.background;
   HWND h = ctx.windows().Add(std::move(w)).hwnd;
   if (SendMessageA(h, WM_CREATE, 0, 0) == -1) {
     DestroyWindow(h);
@@ -94,7 +96,11 @@ BOOL DestroyWindow(HWND hWnd) {
     ctx.last_error = ERROR_ACCESS_DENIED;
     return 0;
   }
+  // The parent paints again where the window was.
+  const HWND parent = w->parent;
+  const RECT place{w->origin.x, w->origin.y, w->origin.x + w->width, w->origin.y + w->height};
   DestroyTree(hWnd);
+  if (parent != HWND{}) InvalidateRect(parent, &place, 1);
   return 1;
 }
 
@@ -151,9 +157,18 @@ LRESULT CallWindowProcA(LONG lpPrevWndFunc, HWND hWnd, LONG Msg, WPARAM wParam, 
   return proc ? (*proc)(hWnd, Msg, wParam, lParam) : 0;
 }
 
-LRESULT DefWindowProcA(HWND hWnd, LONG Msg, WPARAM /*wParam*/, LPARAM /*lParam*/) {
-  if (Msg == WM_CLOSE) DestroyWindow(hWnd);
-  return 0;
+LRESULT DefWindowProcA(HWND hWnd, LONG Msg, WPARAM wParam, LPARAM /*lParam*/) {
+  switch (Msg) {
+    case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    case WM_PAINT: {
+      PAINTSTRUCT ps;
+      BeginPaint(hWnd, &ps);
+      EndPaint(hWnd, &ps);
+      return 0;
+    }
+    case WM_ERASEBKGND: return EraseBackground(hWnd, HdcFromWParam(wParam)) ? 1 : 0;
+    default: return 0;
+  }
 }
 
 LRESULT SendMessageA(HWND hWnd, LONG Msg, WPARAM wParam, LPARAM lParam) {
@@ -203,13 +218,19 @@ BOOL GetClientRect(HWND hWnd, RECT* lpRect) {
   return 1;
 }
 
-BOOL MoveWindow(HWND hWnd, LONG X, LONG Y, LONG nWidth, LONG nHeight, BOOL /*bRepaint*/) {
+BOOL MoveWindow(HWND hWnd, LONG X, LONG Y, LONG nWidth, LONG nHeight, BOOL bRepaint) {
   Window* w = Lookup(hWnd);
   if (w == nullptr) return 0;
   bool resized = w->width != nWidth || w->height != nHeight;
+  const RECT old_place{w->origin.x, w->origin.y, w->origin.x + w->width, w->origin.y + w->height};
+  const HWND parent = w->parent;
   w->origin = {X, Y};
   w->width = nWidth;
   w->height = nHeight;
+  if (bRepaint) {
+    if (parent != HWND{}) InvalidateRect(parent, &old_place, 1);
+    InvalidateRect(hWnd, nullptr, 1);
+  }
   if (resized) SendMessageA(hWnd, WM_SIZE, 0, MAKELPARAM(nWidth, nHeight));
   return 1;
 }

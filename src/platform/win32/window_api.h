@@ -1,10 +1,9 @@
-// Windows and messages. Every call acts on the current Context and refuses
+// Windows and messages. Every call acts on the current session and refuses
 // a handle that names no live window the way the real function does: it
 // returns 0 / FALSE and sets the last error.
 //
 // A window has no frame: its client area is the whole window, so client
-// coordinates start at the window's origin. (Device contexts for painting
-// a window's client area attach here later; the client size is known.)
+// coordinates start at the window's origin. Painting is in painting.h.
 #pragma once
 
 #include "platform/win32/types.h"
@@ -24,6 +23,7 @@ struct WindowSpec {
   DWORD process_id = 0;  // 0: the current process; another makes an "external" window
   DWORD thread_id = 0;   // 0: the current thread
   bool fixed_procedure = false;  // SetWindowLongA(GWL_WNDPROC) fails, as for a protected window
+  gdi::HBRUSH background;  // the class background: DefWindowProcA erases with it
 };
 
 // Creates the window and sends it WM_CREATE; a procedure that answers -1
@@ -55,7 +55,9 @@ BOOL ClientToScreen(HWND hWnd, POINT* lpPoint);
 BOOL ScreenToClient(HWND hWnd, POINT* lpPoint);
 BOOL GetWindowRect(HWND hWnd, RECT* lpRect);
 BOOL GetClientRect(HWND hWnd, RECT* lpRect);
-// Sends WM_SIZE (client width and height) when the size changes.
+// Sends WM_SIZE (client width and height) when the size changes; with
+// bRepaint the window is invalidated whole, and so is the old place on
+// its parent.
 BOOL MoveWindow(HWND hWnd, LONG X, LONG Y, LONG nWidth, LONG nHeight, BOOL bRepaint);
 
 // Focus moves with WM_KILLFOCUS to the old window and WM_SETFOCUS to the

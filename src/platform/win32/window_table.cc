@@ -12,6 +12,13 @@ Window* WindowTable::Find(HWND hwnd) {
   return it == windows_.end() ? nullptr : &it->second;
 }
 
+std::vector<HWND> WindowTable::Handles() const {
+  std::vector<HWND> all;
+  all.reserve(windows_.size());
+  for (const auto& [h, w] : windows_) all.push_back(h);
+  return all;
+}
+
 std::vector<HWND> WindowTable::ChildrenOf(HWND parent) const {
   std::vector<HWND> children;
   for (const auto& [h, w] : windows_)

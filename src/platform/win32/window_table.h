@@ -1,13 +1,15 @@
-// The windows of the context: one record per live window, by handle.
+// The windows of the session: one record per live window, by handle.
 // Records are looked up afresh after every call that may run a window
 // procedure, since that procedure may destroy windows.
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/gdi/surface.h"
 #include "platform/win32/types.h"
 
 namespace win32 {
@@ -27,6 +29,10 @@ struct Window {
   DWORD thread_id = 0;
   bool fixed_procedure = false;  // GWL_WNDPROC cannot be replaced
   bool destroying = false;
+  gdi::HBRUSH background;  // what WM_ERASEBKGND fills with by default; none: nothing
+  RECT update;             // the part of the client area to paint; empty: none
+  bool erase = false;      // the background of `update` needs erasing first
+  std::shared_ptr<gdi::Surface> surface;  // a top-level window's, with its children in it
   std::vector<std::pair<std::string, LONG>> props;  // in the order they were set
 };
 
@@ -36,6 +42,7 @@ class WindowTable {
   void Remove(HWND hwnd) { windows_.erase(hwnd); }
   Window* Find(HWND hwnd);
   std::vector<HWND> ChildrenOf(HWND parent) const;  // in creation order
+  std::vector<HWND> Handles() const;                // every window, in creation order
 
  private:
   std::map<HWND, Window> windows_;
