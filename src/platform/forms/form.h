@@ -92,8 +92,10 @@ class Form {
   // Alt+mnemonic); true when taken.
   bool HandleKeyDown(int32_t vk, Control* from);
   bool HandleChar(char16_t c, bool alt);
-  // Paints the frame: edges, caption bar, title and close box.
+  // Paints the frame (edges, caption bar, title and close box) and the
+  // client area's background with the form's own lines.
   void PaintFrame(gdi::HDC hdc) const;
+  void PaintClient(gdi::HDC hdc) const;
 
  private:
   friend class Control;
