@@ -156,6 +156,10 @@ void docAddin::Terminate() {
   state_.d_components.clear();
   state_.compEvents.reset();
   state_.projEvents.reset();
+  // The IDE holds the document through its window: holding the IDE on
+  // after the end would keep both alive.
+  state_.VBInstance.reset();
+  state_.Connect.reset();
   if (hooked_ && state_.treMain) {
     subclass::MSubclass::RemoveMessageClient(this, state_.treMain->hWnd(), win32::WM_NOTIFY);
     hooked_ = false;

@@ -76,7 +76,8 @@ class docAddin final : public com::Object,
   void Show();
   void Resize();
   void MouseUp(int16_t Button, int16_t Shift, float x, float y);
-  // Releases every node reference and detaches the hook; runs once, when
+  // Releases every node reference, the IDE and the connection, and
+  // detaches the hook; runs once, when
   // the connection unloads the document or at the latest when it goes.
   void Terminate();
 
@@ -84,6 +85,7 @@ class docAddin final : public com::Object,
   void ContainerShow() override { Show(); }
   void ContainerResize(float width, float height) override;
   std::u16string HelpFile() override { return state_.help_file; }
+  int32_t hWnd() override { return win32::HandleValue(state_.hWnd); }
 
   // subclass::ISubclass: the tree window's WM_NOTIFY.
   subclass::EMsgResponse MsgResponse() override;

@@ -12,6 +12,7 @@
 #include "platform/comctl/constants.h"
 #include "platform/comctl/custom_draw.h"
 #include "platform/win32/constants.h"
+#include "platform/win32/dialogs.h"
 #include "platform/win32/menu_driver.h"
 #include "platform/win32/menu_tracking.h"
 #include "platform/win32/packing.h"
@@ -205,6 +206,31 @@ TEST_F(DocumentTest, F1OpensTheHelpShippedAsHtml) {
   ide_->help_viewer = [&](const std::filesystem::path& file) { opened = file; };
   window()->Help();
   EXPECT_EQ(opened, std::filesystem::path(FERNWICK_SOURCE_DIR "/docs/help/Fernwick.html"));
+
+  // The key itself, pressed while the tree has the focus, as the Help
+  // command sends it.
+  opened.clear();
+  win32::SetFocus(tree().ClientWindow());
+  win32::SendKeys(u"{F1}", true);
+  EXPECT_EQ(opened.filename(), "Fernwick.html");
+
+  // Elsewhere F1 is not the add-in's.
+  opened.clear();
+  win32::WindowSpec spec;
+  win32::SetFocus(win32::NewWindow(spec));
+  win32::SendKeys(u"{F1}", true);
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(DocumentTest, HelpThatIsMissingIsReportedNotOpened) {
+  Start();
+  doc()->state().help_file = com::FromUtf8((dir.path() / "Nowhere.chm").string());
+  bool opened = false;
+  ide_->help_viewer = [&](const std::filesystem::path&) { opened = true; };
+  window()->Help();
+  EXPECT_FALSE(opened);
+  ASSERT_FALSE(ide_->problems().empty());
+  EXPECT_NE(ide_->problems().back().find("Nowhere.chm"), std::string::npos);
 }
 
 TEST_F(DocumentTest, ShowingAgainShowsTheProjectsOpenNow) {

@@ -32,7 +32,7 @@ TEST_P(BundledMenuTest, MatchesItsPicture) {
   EXPECT_TRUE(gdi::testing::MatchesGoldenFile(*rendered.picture, golden, "menus/" + description.stem().string()));
 }
 
-INSTANTIATE_TEST_SUITE_P(Examples, BundledMenuTest, ::testing::Values("file.txt", "explorer.json", "paper.txt"),
+INSTANTIATE_TEST_SUITE_P(Examples, BundledMenuTest, ::testing::Values("file.txt", "explorer.json", "paper.txt", "view.txt"),
                          [](const auto& test) { return fs::path(test.param).stem().string(); });
 
 TEST(RenderMenuTest, AScriptThatClosesTheMenuOrCannotBeReadIsReported) {

@@ -17,6 +17,7 @@
 #include "platform/session/test_environment.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
+#include "platform/win32/visibility.h"
 #include "platform/win32/window_api.h"
 
 namespace comctl {
@@ -27,6 +28,7 @@ class TreeTest : public ::testing::Test {
     win32::WindowSpec window_spec;
     window_spec.width = 400;
     window_spec.height = 300;
+    window_spec.style = win32::WS_VISIBLE;
     return win32::NewWindow(window_spec);
   }
 

@@ -7,6 +7,7 @@
 #include "platform/win32/context.h"
 #include "platform/win32/painting.h"
 #include "platform/win32/screen.h"
+#include "platform/win32/visibility.h"
 #include "platform/win32/window_api.h"
 
 namespace comctl {
@@ -20,12 +21,14 @@ TreeView::TreeView(win32::HWND parent, int32_t x, int32_t y, int32_t width, int3
   outer.width = width;
   outer.height = height;
   outer.id = id;
+  outer.style = win32::WS_VISIBLE;
   window_ = win32::NewWindow(outer);
   win32::WindowSpec inner;
   inner.parent = window_;
   inner.width = width;
   inner.height = height;
   inner.id = id;
+  inner.style = win32::WS_VISIBLE;
   inner.proc = [this](win32::HWND hwnd, win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam) {
     if (hwnd != client_) return win32::DefWindowProcA(hwnd, msg, wParam, lParam);
     return ClientProc(msg, wParam, lParam);
@@ -75,7 +78,9 @@ void TreeView::Sorted(bool sorted) {
 
 void TreeView::Visible(bool visible) {
   visible_ = visible;
-  Redraw();
+  session_.Run([&] {
+    if (win32::IsWindow(window_)) win32::ShowWindow(window_, visible ? win32::SW_SHOW : win32::SW_HIDE);
+  });
 }
 
 void TreeView::ImageList(std::shared_ptr<comctl::ImageList> list) {

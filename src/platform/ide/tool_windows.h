@@ -3,11 +3,14 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/com/class_registry.h"
+#include "platform/session/session.h"
 #include "platform/vbide/vbe.h"
+#include "platform/win32/types.h"
 
 namespace ide {
 
@@ -56,6 +59,9 @@ class ToolWindow final : public vbide::Window {
 class ToolWindows final : public vbide::Windows {
  public:
   explicit ToolWindows(com::ClassRegistry& classes) : classes_(classes) {}
+  ~ToolWindows() override;
+  ToolWindows(const ToolWindows&) = delete;
+  ToolWindows& operator=(const ToolWindows&) = delete;
   int32_t Count() override { return static_cast<int32_t>(windows_.size()); }
   std::shared_ptr<vbide::Window> Item(int32_t index) override;
   // Error 429 when no class is registered under ProgID; error 5 for a
@@ -73,7 +79,14 @@ class ToolWindows final : public vbide::Windows {
   std::function<void(const std::u16string& help_file)> open_help;
 
  private:
+  // F1 reaches the window whose document holds the focus, through a
+  // keyboard hook set with the first window in the session current then.
+  void WatchHelpKey();
+  bool HelpKey(int32_t vk, int32_t flags);
+
   com::ClassRegistry& classes_;
+  std::optional<session::Ref> hook_session_;
+  win32::HHOOK hook_{};
   std::vector<std::shared_ptr<ToolWindow>> windows_;
 };
 

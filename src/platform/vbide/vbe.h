@@ -33,6 +33,9 @@ class ToolWindowDocument {
   virtual void ContainerResize(float width, float height) = 0;
   // The application's help file, which F1 in the window opens; empty for none.
   virtual std::u16string HelpFile() = 0;
+  // The document's window (a Long, as VB sees window handles): F1 pressed
+  // in it or in a window inside it asks for the help.
+  virtual int32_t hWnd() = 0;
 };
 
 class Windows : public com::Object {

@@ -5,6 +5,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
+#include "platform/win32/visibility.h"
 #include "platform/win32/window_api.h"
 
 namespace win32 {
@@ -168,7 +169,7 @@ bool TakePaintMessage(MSG* msg, HWND filter) {
   for (HWND h : ctx.windows().Handles()) {
     const Window* w = Find(h);
     if (w == nullptr || Empty(w->update) || w->thread_id != ctx.thread_id()) continue;
-    if (filter != HWND{} && h != filter) continue;
+    if ((filter != HWND{} && h != filter) || !IsWindowVisible(h)) continue;
     *msg = {h, WM_PAINT, 0, 0, ctx.clock().Now()};
     return true;
   }
@@ -205,7 +206,7 @@ std::shared_ptr<gdi::Surface> ComposeScreen() {
   out->Fill(out->Bounds(), gdi::GetSysColor(gdi::COLOR_BACKGROUND));
   for (HWND h : ctx.windows().Handles()) {
     const Window* w = Find(h);
-    if (w == nullptr || w->parent != HWND{}) continue;
+    if (w == nullptr || w->parent != HWND{} || !IsWindowVisible(h)) continue;
     std::shared_ptr<gdi::Surface> s = SurfaceOf(h);
     if (!s) continue;
     for (int32_t y = 0; y < s->height(); ++y)

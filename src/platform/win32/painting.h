@@ -5,12 +5,15 @@
 // hands out a device context clipped to that part, and the part is then
 // valid again.
 //
+// Only a visible window (visibility.h) is told to paint; showing one
+// invalidates it, hiding one invalidates its place on its parent.
+//
 // Every top-level window has one surface, made at its size on first use; a
 // child paints into it at its place, clipped to its own client area and to
 // its ancestors'. Invalidating a window invalidates the children it covers,
 // so they paint over their parent again. A front end asks for the screen:
-// every window's pending painting is done, then the top-level surfaces are
-// laid over the desktop in creation order.
+// every window's pending painting is done, then the visible top-level
+// surfaces are laid over the desktop in creation order.
 #pragma once
 
 #include <cstdint>
@@ -67,7 +70,7 @@ std::shared_ptr<gdi::Surface> ComposeScreen();
 // What a window shows: its client area, cut from its top-level surface
 // (null for an invalid window or an empty one).
 std::shared_ptr<gdi::Surface> PictureOfWindow(HWND hWnd);
-// Sends WM_PAINT to every window with a part to paint, parents first,
+// Sends WM_PAINT to every visible window with a part to paint, parents first,
 // until none is left; returns how many were sent.
 int32_t PaintPendingWindows();
 

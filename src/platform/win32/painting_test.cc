@@ -9,6 +9,7 @@
 #include "platform/win32/message_queue.h"
 #include "platform/win32/test_fixture.h"
 #include "platform/win32/timers.h"
+#include "platform/win32/visibility.h"
 
 namespace win32 {
 namespace {
@@ -21,7 +22,7 @@ class PaintingTest : public Win32Test {
   // A window that paints its whole client area (or, asked so, more) in one
   // colour and records the part it was given.
   HWND Painted(HWND parent, LONG x, LONG y, LONG w, LONG h, gdi::COLORREF color) {
-    return MakeWindowWith(parent, x, y, w, h, [this, color](HWND hwnd, LONG msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    HWND made = MakeWindowWith(parent, x, y, w, h, [this, color](HWND hwnd, LONG msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
       if (msg != WM_PAINT) return DefWindowProcA(hwnd, msg, wParam, lParam);
       PAINTSTRUCT ps;
       HDC dc = BeginPaint(hwnd, &ps);
@@ -33,6 +34,8 @@ class PaintingTest : public Win32Test {
       EndPaint(hwnd, &ps);
       return 0;
     });
+    ShowWindow(made, SW_SHOW);
+    return made;
   }
 
   struct Paint {
@@ -81,6 +84,8 @@ TEST_F(PaintingTest, AChildPaintsWhereverItsParentWillAsPartsGrowTogether) {
 
 TEST_F(PaintingTest, PaintComesAfterPostedMessagesAndBeforeTimers) {
   HWND w = MakeWindow();
+  ShowWindow(w, SW_SHOW);
+  PumpMessages();
   SetTimer(w, 7, 10, 0);
   context.clock().Advance(10);
   InvalidateRect(w, nullptr, 0);
@@ -101,6 +106,7 @@ TEST_F(PaintingTest, BeginPaintErasesWhenAskedAndValidates) {
   spec.width = 40;
   spec.height = 30;
   spec.background = gdi::GetSysColorBrush(gdi::COLOR_BTNFACE);
+  spec.style = WS_VISIBLE;
   std::vector<BOOL> erase_left;
   spec.proc = [&](HWND hwnd, LONG msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
     if (msg != WM_PAINT) return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -127,6 +133,8 @@ TEST_F(PaintingTest, ChildrenPaintIntoTheirTopLevelSurfaceClipped) {
   HWND top = Painted(HWND{}, 100, 50, 80, 60, kRed);
   HWND child = Painted(top, 20, 10, 40, 30, kBlue);
   HWND grandchild = Painted(child, 30, 20, 40, 40, gdi::RGB(0, 255, 0));  // mostly outside its parent
+  EXPECT_EQ(PaintPendingWindows(), 3) << "each was shown";
+  painted.clear();
   InvalidateRect(top, nullptr, 1);
   EXPECT_EQ(PaintPendingWindows(), 3);
   EXPECT_EQ(painted, (std::vector<Paint>{{top, {0, 0, 80, 60}}, {child, {0, 0, 40, 30}}, {grandchild, {0, 0, 10, 10}}}))
@@ -154,8 +162,25 @@ TEST_F(PaintingTest, ChildrenPaintIntoTheirTopLevelSurfaceClipped) {
   EXPECT_EQ(screen->GetColor(100, 50), kRed);
 }
 
+TEST_F(PaintingTest, OnlyVisibleWindowsPaintAndShow) {
+  HWND top = Painted(HWND{}, 0, 0, 60, 40, kRed);
+  HWND child = Painted(top, 10, 10, 20, 20, kBlue);
+  ShowWindow(child, SW_HIDE);
+  painted.clear();
+  std::shared_ptr<gdi::Surface> screen = ComposeScreen();
+  EXPECT_EQ(painted, (std::vector<Paint>{{top, {0, 0, 60, 40}}})) << "hiding it repainted its place, not it";
+  EXPECT_EQ(screen->GetColor(15, 15), kRed);
+  InvalidateRect(top, nullptr, 0);
+  EXPECT_EQ(PaintPendingWindows(), 1);
+  ShowWindow(child, SW_SHOW);
+  EXPECT_EQ(ComposeScreen()->GetColor(15, 15), kBlue);
+  ShowWindow(top, SW_HIDE);
+  EXPECT_EQ(ComposeScreen()->GetColor(15, 15), gdi::GetSysColor(gdi::COLOR_BACKGROUND));
+}
+
 TEST_F(PaintingTest, AWindowOutsideWmPaintDrawsThroughGetDc) {
   HWND top = MakeWindow(HWND{}, 0, 0, 30, 20);
+  ShowWindow(top, SW_SHOW);
   HDC dc = GetDC(top);
   RECT r{0, 0, 30, 20};
   gdi::FillRect(dc, &r, gdi::GetSysColorBrush(gdi::COLOR_HIGHLIGHT));

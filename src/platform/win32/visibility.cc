@@ -4,6 +4,7 @@
 #include "platform/win32/context.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/packing.h"
+#include "platform/win32/painting.h"
 #include "platform/win32/window_api.h"
 
 namespace win32 {
@@ -43,8 +44,11 @@ BOOL ShowWindow(HWND hWnd, int32_t nCmdShow) {
   if (was == show) return was ? 1 : 0;
   if (show) {
     w->style |= WS_VISIBLE;
+    InvalidateRect(hWnd, nullptr, 1);
   } else {
     w->style &= ~WS_VISIBLE;
+    const RECT place{w->origin.x, w->origin.y, w->origin.x + w->width, w->origin.y + w->height};
+    if (w->parent != HWND{}) InvalidateRect(w->parent, &place, 1);
   }
   SendMessageA(hWnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
   return was ? 1 : 0;
