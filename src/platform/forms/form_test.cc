@@ -123,6 +123,19 @@ TEST_F(FormTest, ModalShowDisablesTheOwnerUntilUnloadAndEndsWhenInputRunsOut) {
   EXPECT_FALSE(form_.Loaded());
   EXPECT_EQ(form_.log, (std::vector<std::string>{"Load", "Unload", "Terminate"}));
 
+  // Shown already, it cannot be shown modally from its own loop.
+  form_.log.clear();
+  int32_t error = 0;
+  person_.Then([&] {
+    try {
+      form_.Show(vbModal);
+    } catch (const com::Error& e) {
+      error = e.number();
+    }
+  });
+  form_.Show(vbModal, owner);
+  EXPECT_EQ(error, 400);
+
   // Loaded again, the same object works as before.
   form_.log.clear();
   person_.Click(form_.cmdOK);
