@@ -196,7 +196,7 @@ TEST(Documents, DiagnosticsOnOpenAndChangeClearedOnClose) {
   ASSERT_EQ(published[1]["diagnostics"].size(), 3u);  // and "NO START sub", "ERROR - NO end sub"
   json d = published[1]["diagnostics"][1];
   EXPECT_EQ(d["message"], "ERROR - NO end if");
-  EXPECT_EQ(d["code"], "block-not-closed");
+  EXPECT_EQ(d["code"], "unclosed-block");
   EXPECT_EQ(d["range"]["start"]["line"], 1);
   EXPECT_EQ(d["data"]["key"], "SModule1~Project1~@ERROR~0~1");
   EXPECT_EQ(published[2]["diagnostics"], json::array());
