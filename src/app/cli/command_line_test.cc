@@ -244,7 +244,7 @@ TEST(CommandLineTest, JsonAndSarifDocuments) {
   ASSERT_EQ(doc["findings"].size(), 4u) << check.out;
   json first = doc["findings"][0];
   EXPECT_EQ(first["path"], "P/esc.bas");
-  EXPECT_EQ(first["rule"], "block-not-closed");
+  EXPECT_EQ(first["rule"], "unclosed-block");
   EXPECT_EQ(first["project"], nullptr);
   json open_if = doc["findings"][2];
   EXPECT_EQ(open_if["component"], "modOpen");
@@ -258,8 +258,8 @@ TEST(CommandLineTest, JsonAndSarifDocuments) {
   dir.Write("kinds.bas", "Enum E\r\n  Dim x As Long\r\nEnd Enum\r\nSub A()\r\nElse\r\nEnd Sub\r\n");
   json kinds = json::parse(Fernwick(dir, "check --format json kinds.bas").out)["findings"];
   ASSERT_EQ(kinds.size(), 2u);
-  EXPECT_EQ(kinds[0]["rule"], "declaration-in-enum-or-type");
-  EXPECT_EQ(kinds[1]["rule"], "else-without-if");
+  EXPECT_EQ(kinds[0]["rule"], "misplaced-declaration");
+  EXPECT_EQ(kinds[1]["rule"], "unopened-block");
 
   Outcome tree = Fernwick(dir, "tree --format json --options SortByName=off P/open.bas");
   EXPECT_EQ(SchemaProblems("tree.schema.json", json::parse(tree.out)), std::vector<std::string>());
@@ -279,10 +279,8 @@ TEST(CommandLineTest, JsonAndSarifDocuments) {
   json run = log["runs"][0];
   std::vector<std::string> rule_ids;
   for (const json& rule : run["tool"]["driver"]["rules"]) rule_ids.push_back(rule["id"]);
-  EXPECT_EQ(rule_ids, (std::vector<std::string>{"else-without-if", "case-without-select", "directive-without-if",
-                                                "loop-without-do", "next-without-for", "wend-without-while",
-                                                "end-without-start", "next-nesting", "block-not-closed",
-                                                "declaration-in-enum-or-type"}));
+  EXPECT_EQ(rule_ids, (std::vector<std::string>{"unclosed-block", "unopened-block", "next-nesting",
+                                                "misplaced-declaration"}));
   ASSERT_EQ(run["results"].size(), 3u);
   for (const json& result : run["results"]) {
     EXPECT_EQ(rule_ids[result["ruleIndex"].get<size_t>()], result["ruleId"]);

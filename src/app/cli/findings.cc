@@ -11,33 +11,27 @@
 namespace app {
 namespace {
 
-// One per error kind, in the order of engine::ErrorKind after kNone; the
-// ids are the engine's, shared with the language server's diagnostics.
+// One per rule id (engine::ErrorRuleId, shared with the language server's
+// diagnostics), each named by one of the error kinds it covers.
 const Rule kRules[] = {
-    {engine::ErrorKind::kElseWithoutIf, "Else without If", "An Else or ElseIf where no block If is open."},
-    {engine::ErrorKind::kCaseWithoutSelect, "Case without Select Case", "A Case where no Select Case is open."},
-    {engine::ErrorKind::kDirectiveWithoutIf, "#Else or #End If without #If",
-     "An #Else, #ElseIf or #End If where no #If is open (or where a block inside it is still open)."},
-    {engine::ErrorKind::kLoopWithoutDo, "Loop without Do", "A Loop where no Do is open."},
-    {engine::ErrorKind::kNextWithoutFor, "Next without For", "A Next where no For is open."},
-    {engine::ErrorKind::kWendWithoutWhile, "Wend without While", "A Wend where no While is open."},
-    {engine::ErrorKind::kEndWithoutStart, "End without its block",
-     "An End statement (End If, End Sub, End With, ...) whose block is not the innermost open one."},
-    {engine::ErrorKind::kNextNesting, "Next closes the wrong For",
-     "A Next names a variable other than the one of the innermost open For."},
     {engine::ErrorKind::kBlockNotClosed, "A block is never closed",
      "A block (Sub, If, For, Select Case, ...) has no end statement before the next procedure or the end of the "
      "file. The finding stands where the block had to be closed; the note points at the statement that opened it."},
-    {engine::ErrorKind::kMisplacedDeclaration, "Declaration inside an Enum or Type",
+    {engine::ErrorKind::kEndWithoutStart, "A block end or branch without its start",
+     "An End statement, Next, Loop, Wend, Else, ElseIf, Case, #Else, #ElseIf or #End If where its block is not the "
+     "innermost open one."},
+    {engine::ErrorKind::kNextNesting, "Next closes the wrong For",
+     "A Next names a variable other than the one of the innermost open For."},
+    {engine::ErrorKind::kMisplacedDeclaration, "A declaration inside an Enum or Type",
      "A variable declaration inside an Enum or Type block, which cannot hold one."},
 };
 
 const Rule& RuleOf(const engine::clsLine& line) {
-  engine::ErrorKind kind = engine::ErrorKindOf(line);
+  std::string_view id = engine::ErrorRuleId(engine::ErrorKindOf(line));
   for (const Rule& rule : kRules) {
-    if (rule.kind == kind) return rule;
+    if (rule.id() == id) return rule;
   }
-  return kRules[static_cast<size_t>(engine::ErrorKind::kEndWithoutStart) - 1];
+  return kRules[1];
 }
 
 int32_t FileLine(const ide::ComponentSource& source, std::optional<int32_t> index) {

@@ -20,7 +20,7 @@ namespace app {
 // One kind of block error; its id (engine::ErrorRuleId) never changes once
 // published.
 struct Rule {
-  engine::ErrorKind kind;
+  engine::ErrorKind kind;   // one of the kinds it covers
   const char* title;        // a short sentence for tools that list rules
   const char* description;  // what it means and what to do
   std::string_view id() const { return engine::ErrorRuleId(kind); }
