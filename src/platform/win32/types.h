@@ -26,6 +26,10 @@ enum class HHOOK : int32_t {};
 
 constexpr int32_t HandleValue(HWND h) { return static_cast<int32_t>(h); }
 constexpr int32_t HandleValue(HHOOK h) { return static_cast<int32_t>(h); }
+// A device context as the Long that VB code sees (an event's hDC argument),
+// and back: the one place the typed handle becomes a number.
+constexpr int32_t HandleValue(gdi::HDC h) { return static_cast<int32_t>(h.value); }
+constexpr gdi::HDC HdcFromHandleValue(int32_t value) { return gdi::HDC(static_cast<uint32_t>(value)); }
 
 // Points, rectangles, device contexts and brushes are the graphics
 // layer's, so they pass between windows and painting without conversion.
