@@ -78,12 +78,13 @@ size_t CountControls(std::string_view bytes) {
   return count;
 }
 
-}  // namespace
-
+// A line that holds only NUL bytes.
 bool IsPaddingLine(std::string_view raw) {
   if (raw.ends_with('\r')) raw.remove_suffix(1);
   return !raw.empty() && raw.find_first_not_of('\0') == std::string_view::npos;
 }
+
+}  // namespace
 
 std::optional<std::string> NotSourceText(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {

@@ -26,9 +26,6 @@ namespace ide {
 // characters (ESC in a colour constant, say) are text.
 std::optional<std::string> NotSourceText(std::string_view bytes);
 
-// A line that holds only NUL bytes.
-bool IsPaddingLine(std::string_view raw);
-
 // What the header of a component file holds, found by one parser that every
 // reader uses. Lines are counted from 0.
 struct ComponentHeader {
