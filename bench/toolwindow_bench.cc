@@ -25,28 +25,31 @@ namespace {
 constexpr char16_t kComponentKey[] = u"Module1~Project1~";
 
 // Real-looking procedures, one procedure nested 400 blocks deep, and 600
-// procedures with a misplaced block end each: 20,000 lines.
-const std::u16string& BigComponent() {
-  static const std::u16string text = [] {
-    std::u16string t = bench::RealisticModule(15000);
-    t += u"Sub Deep()\r\n";
-    for (int i = 0; i < 400; ++i) t += u"    If a Then\r\n        x = x + 1\r\n";
-    for (int i = 0; i < 400; ++i) t += u"    End If\r\n";
-    t += u"End Sub\r\n";
-    for (int i = 0; i < 600; ++i) {
-      t += u"Sub Broken" + com::DecimalText(i) + u"()\r\n    For i = 1 To 3\r\n        Call Work(i)\r\n    Next j\r\n";
-      t += u"    Loop\r\nEnd Sub\r\n";
-    }
-    size_t lines = 0;
-    for (char16_t c : t) lines += c == u'\n';
-    while (lines < 20000) t += u"' filler\r\n", ++lines;
-    return t;
-  }();
-  return text;
+// procedures with a misplaced block end each: 20,000 lines (at scale 2;
+// half of each at scale 1, to show that the cost grows linearly).
+std::u16string Component(int scale) {
+  std::u16string t = bench::RealisticModule(7500 * static_cast<size_t>(scale));
+  t += u"Sub Deep()\r\n";
+  for (int i = 0; i < 200 * scale; ++i) t += u"    If a Then\r\n        x = x + 1\r\n";
+  for (int i = 0; i < 200 * scale; ++i) t += u"    End If\r\n";
+  t += u"End Sub\r\n";
+  for (int i = 0; i < 300 * scale; ++i) {
+    t += u"Sub Broken" + com::DecimalText(i) + u"()\r\n    For i = 1 To 3\r\n        Call Work(i)\r\n    Next j\r\n";
+    t += u"    Loop\r\nEnd Sub\r\n";
+  }
+  size_t lines = 0;
+  for (char16_t c : t) lines += c == u'\n';
+  while (lines < 10000 * static_cast<size_t>(scale)) t += u"' filler\r\n", ++lines;
+  return t;
+}
+
+const std::u16string& BigComponent(int64_t scale) {
+  static const std::u16string texts[] = {Component(1), Component(2)};
+  return texts[scale - 1];
 }
 
 void EngineAlone(benchmark::State& state) {
-  const std::u16string& text = BigComponent();
+  const std::u16string& text = BigComponent(state.range(0));
   engine::DisplayOptions options;
   size_t nodes = 0;
   for (auto _ : state) {
@@ -58,7 +61,7 @@ void EngineAlone(benchmark::State& state) {
 }
 
 void ExpandIntoTree(benchmark::State& state) {
-  const std::u16string& text = BigComponent();
+  const std::u16string& text = BigComponent(state.range(0));
   session::TestEnvironment env;
   win32::WindowSpec spec;
   spec.width = 300;
@@ -91,5 +94,5 @@ void ExpandIntoTree(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(EngineAlone)->Unit(benchmark::kMillisecond);
-BENCHMARK(ExpandIntoTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(EngineAlone)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(ExpandIntoTree)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);

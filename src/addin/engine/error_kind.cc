@@ -33,16 +33,17 @@ ErrorKind ErrorKindOf(const clsLine& line) {
 std::string_view ErrorRuleId(ErrorKind kind) {
   switch (kind) {
     case ErrorKind::kNone: return {};
-    case ErrorKind::kElseWithoutIf: return "else-without-if";
-    case ErrorKind::kCaseWithoutSelect: return "case-without-select";
-    case ErrorKind::kDirectiveWithoutIf: return "directive-without-if";
-    case ErrorKind::kLoopWithoutDo: return "loop-without-do";
-    case ErrorKind::kNextWithoutFor: return "next-without-for";
-    case ErrorKind::kWendWithoutWhile: return "wend-without-while";
-    case ErrorKind::kEndWithoutStart: return "end-without-start";
+    case ErrorKind::kBlockNotClosed: return "unclosed-block";
     case ErrorKind::kNextNesting: return "next-nesting";
-    case ErrorKind::kBlockNotClosed: return "block-not-closed";
-    case ErrorKind::kMisplacedDeclaration: return "declaration-in-enum-or-type";
+    case ErrorKind::kMisplacedDeclaration: return "misplaced-declaration";
+    case ErrorKind::kElseWithoutIf:
+    case ErrorKind::kCaseWithoutSelect:
+    case ErrorKind::kDirectiveWithoutIf:
+    case ErrorKind::kLoopWithoutDo:
+    case ErrorKind::kNextWithoutFor:
+    case ErrorKind::kWendWithoutWhile:
+    case ErrorKind::kEndWithoutStart:
+      return "unopened-block";
   }
   return {};
 }

@@ -25,7 +25,10 @@ enum class ErrorKind {
 // The kind of a line of the tree; kNone unless it is coloured as an error.
 ErrorKind ErrorKindOf(const clsLine& line);
 
-// "else-without-if", "block-not-closed", ...; empty for kNone.
+// The rule id tools report: "unclosed-block" (a block left open),
+// "unopened-block" (an end, Next, Loop, Wend or branch with no block to
+// close), "next-nesting", "misplaced-declaration"; empty for kNone. Ids
+// never change once published.
 std::string_view ErrorRuleId(ErrorKind kind);
 
 // For an error line of a block left open: true, since its LineID ends with

@@ -71,9 +71,9 @@ std::shared_ptr<Node> ProjectTree::GetFolderNode(std::u16string_view projectName
   return node;
 }
 
-void ProjectTree::AddComponentNode(std::u16string_view text, std::u16string_view folderName,
+bool ProjectTree::AddComponentNode(std::u16string_view text, std::u16string_view folderName,
                                    std::u16string_view projectName) {
-  if (text.empty()) return;  // a component the IDE tells nothing about
+  if (text.empty()) return false;  // a component the IDE tells nothing about
   std::u16string key = keys::ComponentKey(text, projectName);
   std::shared_ptr<Node> folder = Find(keys::FolderKey(folderName, projectName));
   if (!folder) {
@@ -82,8 +82,9 @@ void ProjectTree::AddComponentNode(std::u16string_view text, std::u16string_view
       if (auto project = FindProject(*doc_.VBInstance, projectName)) AddFolderToList(*project, folderName);
     }
   }
-  if (!folder) return;
+  if (!folder) return false;
   std::shared_ptr<Node> node = Find(key);
+  bool added = false;
   com::IgnoreErrors([&] {
     if (node) return;
     // Components mostly come in name order, so the last child is looked
@@ -102,13 +103,18 @@ void ProjectTree::AddComponentNode(std::u16string_view text, std::u16string_view
                                  toolwindow::kImageComponent)
                   : Nodes()->Add(folder, comctl::tvwChild, key, std::u16string(text), toolwindow::kImageComponent,
                                  toolwindow::kImageComponent);
+    added = true;
   });
-  if (!node) return;
+  if (!node) return false;
   // An expanded component holds its code tree, not a placeholder.
-  com::IgnoreErrors([&] {
+  bool whole = com::IgnoreErrors([&] {
     std::u16string placeholder = keys::PlaceholderKey(key);
     if (node->Children() == 0 && !Find(placeholder)) Nodes()->Add(node, comctl::tvwChild, placeholder, u"Code List");
   });
+  if (whole) return true;
+  // Without its placeholder the component could never be expanded.
+  if (added) com::IgnoreErrors([&] { Nodes()->Remove(node); });
+  return !added;
 }
 
 void ProjectTree::RemoveComponentNode(std::u16string_view componentName, std::u16string_view projectName) {
@@ -141,7 +147,7 @@ void ProjectTree::AddProjectNode(vbide::VBProject& project) {
     for (int32_t i = 1; i <= count; ++i) {
       std::shared_ptr<vbide::VBComponent> component;
       if (!com::IgnoreErrors([&] { component = components->Item(i); }) || !component) continue;
-      AddComponentNode(ComponentDisplayName(*component), GetComponentFolder(*component), name);
+      if (!AddComponentNode(ComponentDisplayName(*component), GetComponentFolder(*component), name)) ++left_out_;
     }
   });
   com::IgnoreErrors([&] {
@@ -212,6 +218,7 @@ void ProjectTree::Reload() {
   doc_.treMain->Sorted(false);
   doc_.d_components.clear();
   doc_.nodeRoot.reset();
+  left_out_ = 0;
   try {
     if (doc_.VBInstance) {
       Nodes()->Clear();
@@ -226,6 +233,10 @@ void ProjectTree::Reload() {
     // What was filled stays; the tree is shown again below.
   }
   doc_.treMain->Visible(true);
+  if (left_out_ > 0) {
+    win32::MsgBox(u"The tree cannot hold every component: " + com::DecimalText(left_out_) + u" are not shown.",
+                  win32::vbOKOnly | win32::vbExclamation);
+  }
 }
 
 }  // namespace explorer

@@ -31,8 +31,9 @@ class ProjectTree {
   void AddProjectNode(vbide::VBProject& project);
   // The component's node in name order in its folder, with its code
   // placeholder while it has no children; the folder is made (and listed
-  // in the project) when missing.
-  void AddComponentNode(std::u16string_view text, std::u16string_view folderName, std::u16string_view projectName);
+  // in the project) when missing. A component is added whole or not at all
+  // (the tree holds at most 32,767 nodes): false when it is not shown.
+  bool AddComponentNode(std::u16string_view text, std::u16string_view folderName, std::u16string_view projectName);
   void RemoveComponentNode(std::u16string_view componentName, std::u16string_view projectName);
   // Removes a project's node and forgets its cached components.
   void RemoveProjectNode(std::u16string_view projectName);
@@ -40,6 +41,8 @@ class ProjectTree {
   void CreateFolder(vbide::VBProject& project, std::u16string_view folderName);
   // Asks for a folder name and creates it in the project of the node.
   void NewFolder(std::u16string_view nodeKey);
+  // Rebuilds the tree. When the tree cannot hold every component, the
+  // person is told how many are not shown.
   void Reload();
 
   // The cached component of a component key, while it still is that
@@ -57,6 +60,7 @@ class ProjectTree {
 
   toolwindow::DocState& doc_;
   EventSinks sinks_;
+  int32_t left_out_ = 0;  // components AddProjectNode could not show
 };
 
 }  // namespace explorer

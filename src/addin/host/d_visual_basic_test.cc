@@ -84,6 +84,19 @@ TEST_F(ConnectionTest, LoadedLaterAddsTheButtonAndShowsAtOnce) {
   EXPECT_NE(Tree().find("modMain"), std::string::npos);
 }
 
+// Started from the command line (mode 3): the window and the menu entry are
+// made, nothing is shown and no button is added.
+TEST_F(ConnectionTest, FromTheCommandLineNothingIsShown) {
+  SetLoadBehavior(2);
+  settings->SetDisplayForm(true);
+  ide_->Startup(/*from_command_line=*/true);
+  ASSERT_TRUE(connect());
+  ASSERT_TRUE(window());
+  EXPECT_FALSE(window()->Visible());
+  EXPECT_EQ(CountOurs(u"Add-Ins"), 1);
+  EXPECT_EQ(CountOurs(u"Standard"), 0);
+}
+
 TEST_F(ConnectionTest, LeftoverEntryAndButtonAreReusedAndTheClickIsHandled) {
   auto old_entry = ide_->CommandBars()->Item(u"Add-Ins")->Controls()->Add(vbide::msoControlButton);
   old_entry->Caption(u"Fernwick");

@@ -58,12 +58,16 @@ docAddin::docAddin(Token, std::shared_ptr<settings::mSettings> settings, std::u1
   project_tree_ = std::make_unique<explorer::ProjectTree>(state_);
 }
 
+// Once the session has ended, its windows and hooks went with it and there
+// is nothing left to undo.
 docAddin::~docAddin() {
-  Terminate();
-  state_.c_menu.reset();
-  project_tree_.reset();
-  state_.treMain.reset();
-  if (state_.hWnd != win32::HWND{}) win32::DestroyWindow(state_.hWnd);
+  session_.Run([&] {
+    Terminate();
+    state_.c_menu.reset();
+    project_tree_.reset();
+    state_.treMain.reset();
+    if (state_.hWnd != win32::HWND{}) win32::DestroyWindow(state_.hWnd);
+  });
 }
 
 void docAddin::Initialize() {

@@ -16,6 +16,7 @@
 #include "addin/subclass/isubclass.h"
 #include "addin/toolwindow/doc_state.h"
 #include "platform/com/object.h"
+#include "platform/session/session.h"
 #include "platform/vbide/vbe.h"
 #include "platform/win32/types.h"
 
@@ -104,6 +105,7 @@ class docAddin final : public com::Object,
   void Initialize();
   win32::LRESULT DocumentProc(win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam);
 
+  session::Ref session_;  // the session the document's windows belong to
   toolwindow::DocState state_;
   std::unique_ptr<explorer::ProjectTree> project_tree_;
   std::u16string addin_folder_;

@@ -39,10 +39,10 @@ class OwnerDrawing : public MenuDrawing {
   }
 
   void Draw(cPopupMenu& menu, int32_t index, const win32::DRAWITEMSTRUCT& dis, const win32::RECT& rect) override {
-    if (dis.hDC == 0) return;
+    if (!dis.hDC) return;
     const tMenuItem& item = menu.Record(index);
     DrawRequest request;
-    request.dc = gdi::HDC(static_cast<uint32_t>(dis.hDC));
+    request.dc = dis.hDC;
     request.rect = {rect.left, rect.top, rect.right, rect.bottom};
     request.selected = (dis.itemState & win32::ODS_SELECTED) != 0;
     // Separators and headers are native separator entries, which the

@@ -23,7 +23,7 @@ class OwnerDrawingTest : public PopupMenuTest {
     driver().Then([this, entry, out] {
       const OpenPopup& p = context.menus().tracker->open().back();
       const RECT& e = p.entries[static_cast<size_t>(entry)];
-      *out = gdi::GetPixel(HdcFromValue(p.hdc), e.right - p.rect.left - 3, e.top - p.rect.top + 3);
+      *out = gdi::GetPixel(p.hdc, e.right - p.rect.left - 3, e.top - p.rect.top + 3);
     });
   }
   void SetMenuFontHeight(int32_t height) {
@@ -110,7 +110,7 @@ TEST_F(OwnerDrawingTest, ThePatternBitmapComesFromTheModule) {
   driver().Then([&] {
     const OpenPopup& p = context.menus().tracker->open().back();
     const RECT& e = p.entries[0];
-    square = gdi::GetPixel(HdcFromValue(p.hdc), e.left - p.rect.left + 1, e.top - p.rect.top + 3);
+    square = gdi::GetPixel(p.hdc, e.left - p.rect.left + 1, e.top - p.rect.top + 3);
   });
   driver().Script("esc");
   menu->ShowPopupMenu(0, 0);

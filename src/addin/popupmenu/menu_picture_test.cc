@@ -19,7 +19,7 @@ class MenuPictureTest : public PopupMenuTest {
   void CaptureSurface() {
     driver().Then([this] {
       const OpenPopup& p = context.menus().tracker->open().back();
-      surface = gdi::SurfaceOf(HdcFromValue(p.hdc));
+      surface = gdi::SurfaceOf(p.hdc);
       if (surface) copy = std::make_unique<gdi::Surface>(*surface);
       rect = p.rect;
       entries = p.entries;

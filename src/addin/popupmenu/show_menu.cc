@@ -216,11 +216,10 @@ bool cPopupMenu::OnDrawItem(const DRAWITEMSTRUCT& dis) {
   if (index == 0) return false;
   RECT rect = dis.rcItem;
   const tMenuItem& item = Record(index);
-  if (dis.hDC != 0)
-    gdi::SetBkMode(gdi::HDC(static_cast<uint32_t>(dis.hDC)), gdi::TRANSPARENT);
+  if (dis.hDC) gdi::SetBkMode(dis.hDC, gdi::TRANSPARENT);
   if (item.bOwnerDraw) {
     bool do_default = false;
-    DrawItem.Raise(dis.hDC, index, rect.left, rect.top, rect.right, rect.bottom, (dis.itemState & ODS_SELECTED) != 0,
+    DrawItem.Raise(HandleValue(dis.hDC), index, rect.left, rect.top, rect.right, rect.bottom, (dis.itemState & ODS_SELECTED) != 0,
                    item.bChecked || item.bRadioCheck, (dis.itemState & (ODS_GRAYED | ODS_DISABLED)) != 0, do_default);
     if (!do_default || index > Count()) return true;
   }

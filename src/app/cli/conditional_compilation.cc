@@ -85,8 +85,21 @@ class Parser {
     return left;
   }
 
+  // Nesting (parentheses, Not, unary minus) deeper than this is refused
+  // rather than followed down the stack.
+  static constexpr int kMaxNesting = 200;
+
+  struct Nest {
+    explicit Nest(int& depth) : depth_(depth) { ++depth_; }
+    ~Nest() { --depth_; }
+    bool too_deep() const { return depth_ > kMaxNesting; }
+    int& depth_;
+  };
+
   std::optional<ConstantValue> NotLevel() {
     if (Word(u"not")) {
+      Nest nest(depth_);
+      if (nest.too_deep()) return std::nullopt;
       std::optional<ConstantValue> v = NotLevel();
       if (!v) return std::nullopt;
       return static_cast<double>(~Whole(*v));
@@ -175,6 +188,8 @@ class Parser {
 
   std::optional<ConstantValue> Negation() {
     if (Symbol(u"-")) {
+      Nest nest(depth_);
+      if (nest.too_deep()) return std::nullopt;
       std::optional<ConstantValue> v = Negation();
       if (!v) return std::nullopt;
       return -Number(*v);
@@ -198,6 +213,8 @@ class Parser {
     char16_t c = text_[pos_];
     if (c == u'(') {
       ++pos_;
+      Nest nest(depth_);
+      if (nest.too_deep()) return std::nullopt;
       std::optional<ConstantValue> v = Binary(0);
       if (!v || !Symbol(u")")) return std::nullopt;
       return v;
@@ -260,6 +277,7 @@ class Parser {
   std::u16string_view text_;
   const CompilationConstants& constants_;
   size_t pos_ = 0;
+  int depth_ = 0;
 };
 
 bool Truth(const ConstantValue& v) { return Number(v) != 0; }

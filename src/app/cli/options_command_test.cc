@@ -144,5 +144,17 @@ TEST_F(OptionsCommandTest, DefaultDisplayOptionsWarnOnceAboutABrokenFile) {
   EXPECT_EQ(FileText(), broken);
 }
 
+// A file the user made read-only is reported and left as it is (its mode
+// bits decide, so the test holds for the super-user too).
+TEST_F(OptionsCommandTest, AReadOnlyRegistryFileIsReportedNotReplaced) {
+  ASSERT_EQ(Run({"options", "--registry", path_}), kExitOk) << err_.str();
+  std::filesystem::permissions(path_, std::filesystem::perms::owner_read, std::filesystem::perm_options::replace);
+  const std::string before = FileText();
+  EXPECT_EQ(Run({"options", "--registry", path_, "ShowTypes=on"}), kExitUsage);
+  EXPECT_NE(err_.str().find("cannot replace " + path_ + ": the file is read-only"), std::string::npos) << err_.str();
+  EXPECT_EQ(FileText(), before);
+  EXPECT_EQ(std::filesystem::status(path_).permissions(), std::filesystem::perms::owner_read);
+}
+
 }  // namespace
 }  // namespace app

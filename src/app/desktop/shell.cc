@@ -420,8 +420,8 @@ std::shared_ptr<gdi::Surface> Shell::Picture(const win32::MenuTracker* tracker) 
   std::shared_ptr<gdi::Surface> screen = win32::ComposeScreen();
   if (tracker == nullptr) return screen;
   for (const win32::OpenPopup& popup : tracker->open()) {
-    if (popup.hdc == 0) continue;
-    std::shared_ptr<gdi::Surface> menu = gdi::SurfaceOf(win32::HdcFromValue(popup.hdc));
+    if (popup.hdc == gdi::HDC{}) continue;
+    std::shared_ptr<gdi::Surface> menu = gdi::SurfaceOf(popup.hdc);
     if (!menu) continue;
     for (int32_t y = 0; y < menu->height(); ++y)
       for (int32_t x = 0; x < menu->width(); ++x)

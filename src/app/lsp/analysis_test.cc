@@ -216,20 +216,30 @@ TEST(Diagnostics, EveryErrorLineOnTheStatementItConcerns) {
              d["message"].get<std::string>() + "\n";
   }
   EXPECT_EQ(found,
-            "5 block-not-closed: ERROR - NO end sub\n"
-            "6 else-without-if: NO START IF\n"
-            "7 block-not-closed: ERROR - NO next i\n"
-            "8 block-not-closed: ERROR - NO next j\n"
+            "5 unclosed-block: ERROR - NO end sub\n"
+            "6 unopened-block: NO START IF\n"
+            "7 unclosed-block: ERROR - NO next i\n"
+            "8 unclosed-block: ERROR - NO next j\n"
             "9 next-nesting: ERROR NEXT STATEMENT NESTING\n"
-            "10 block-not-closed: ERROR - NO do\n"
-            "10 loop-without-do: NO START DO\n"
-            "11 case-without-select: NO START SELECT\n"
-            "12 end-without-start: NO START with\n"
-            "13 wend-without-while: NO START WHILE\n"
-            "14 directive-without-if: NO START #IF\n"
-            "16 declaration-in-enum-or-type: Dim x As Long\n");
+            "10 unclosed-block: ERROR - NO do\n"
+            "10 unopened-block: NO START DO\n"
+            "11 unopened-block: NO START SELECT\n"
+            "12 unopened-block: NO START with\n"
+            "13 unopened-block: NO START WHILE\n"
+            "14 unopened-block: NO START #IF\n"
+            "16 misplaced-declaration: Dim x As Long\n");
   EXPECT_EQ(diagnostics[1]["data"]["key"], "SShop~Project1~@I1");
   EXPECT_EQ(diagnostics[1]["range"], json::parse(R"({"start":{"line":6,"character":4},"end":{"line":6,"character":8}})"));
+}
+
+// A lone CR ends a line for the editor but not in a component file.
+TEST(Diagnostics, StandOnTheEditorsLinesWhenALoneCarriageReturnSplitsOne) {
+  Document document(u"Sub A()\r\nx = 1 ' a\rb\r\n    Else\r\nEnd Sub\r\n");
+  auto analysis = AnalyzeText(document);
+  json diagnostics = DiagnosticsJson(*analysis, document);
+  ASSERT_EQ(diagnostics.size(), 1u);
+  EXPECT_EQ(diagnostics[0]["message"], "NO START IF");
+  EXPECT_EQ(diagnostics[0]["range"]["start"]["line"], 3);
 }
 
 TEST(Diagnostics, TextThatIsNotSourceIsOneDiagnostic) {

@@ -90,8 +90,10 @@ Session Serve(const std::string& bytes, engine::DisplayOptions persisted = {}) {
   return session;
 }
 
-std::string Initialized(json options = nullptr, json folders = nullptr) {
-  json params = {{"capabilities", json::object()}, {"processId", nullptr}};
+json kHierarchical = {{"textDocument", {{"documentSymbol", {{"hierarchicalDocumentSymbolSupport", true}}}}}};
+
+std::string Initialized(json options = nullptr, json folders = nullptr, json capabilities = kHierarchical) {
+  json params = {{"capabilities", std::move(capabilities)}, {"processId", nullptr}};
   if (!options.is_null()) params["initializationOptions"] = std::move(options);
   if (!folders.is_null()) params["workspaceFolders"] = std::move(folders);
   return Framed(Request(1, "initialize", params)) + Framed(Notification("initialized"));
@@ -196,7 +198,7 @@ TEST(Documents, DiagnosticsOnOpenAndChangeClearedOnClose) {
   ASSERT_EQ(published[1]["diagnostics"].size(), 3u);  // and "NO START sub", "ERROR - NO end sub"
   json d = published[1]["diagnostics"][1];
   EXPECT_EQ(d["message"], "ERROR - NO end if");
-  EXPECT_EQ(d["code"], "block-not-closed");
+  EXPECT_EQ(d["code"], "unclosed-block");
   EXPECT_EQ(d["range"]["start"]["line"], 1);
   EXPECT_EQ(d["data"]["key"], "SModule1~Project1~@ERROR~0~1");
   EXPECT_EQ(published[2]["diagnostics"], json::array());
@@ -254,6 +256,20 @@ TEST(Documents, OneLineChangedInALargeComponent) {
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0]["name"], "P1999");
   EXPECT_EQ(found[0]["location"]["range"]["start"]["line"], 19990);
+}
+
+TEST(Documents, AClientWithoutSymbolTreesGetsAFlatList) {
+  Session s = Serve(Initialized(nullptr, nullptr, json::object()) +
+                    Framed(Open("Sub A()\r\n    If x Then\r\n    End If\r\nEnd Sub\r\n")) + Framed(Symbols(2)) +
+                    ShutdownAndExit());
+  std::string found;
+  json response = s.Response(2);
+  for (const json& symbol : response["result"]) {
+    found += symbol["name"].get<std::string>() + " in " + symbol.value("containerName", "-") + " at " +
+             std::to_string(symbol["location"]["range"]["start"]["line"].get<int>()) + "\n";
+    EXPECT_EQ(symbol["location"]["uri"], kUri);
+  }
+  EXPECT_EQ(found, "Sub A() in - at 0\nIf x Then in Sub A() at 1\nEnd If in Sub A() at 2\nEnd Sub in - at 3\n");
 }
 
 TEST(Settings, InitializationOptionsThenConfigurationOverThePersistedSettings) {

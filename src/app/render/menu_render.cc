@@ -156,7 +156,7 @@ RenderResult RenderMenu(const MenuSpec& menu_spec, bool builtin_font) {
     if (result.error.empty()) {
       driver.Then([&] {
         for (const win32::OpenPopup& p : context.menus().tracker->open()) {
-          std::shared_ptr<gdi::Surface> surface = gdi::SurfaceOf(win32::HdcFromValue(p.hdc));
+          std::shared_ptr<gdi::Surface> surface = gdi::SurfaceOf(p.hdc);
           if (surface) shots.push_back({p.rect, std::make_shared<gdi::Surface>(*surface)});
         }
       });

@@ -16,6 +16,7 @@ inline constexpr int32_t kErrFileNotFound = 53;
 inline constexpr int32_t kErrPathFileAccess = 75;       // Path/File access error
 inline constexpr int32_t kErrObjectNotSet = 91;         // Object variable or With block variable not set
 inline constexpr int32_t kErrInvalidPropertyValue = 380;
+inline constexpr int32_t kErrFormShownModally = 400;  // Form already displayed; can't show modally
 inline constexpr int32_t kErrObjectRequired = 424;
 inline constexpr int32_t kErrCannotCreateObject = 429;  // ActiveX component can't create object
 inline constexpr int32_t kErrNoSuchMember = 438;        // Object doesn't support this property or method

@@ -3,6 +3,7 @@
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/window_api.h"
 
@@ -11,14 +12,21 @@ namespace forms {
 CommandButton::CommandButton(Form& form, std::u16string name, Control* container)
     : Control(form, std::move(name), container) {}
 
-void CommandButton::Caption(std::u16string text) { caption_ = std::move(text); }
+void CommandButton::Caption(std::u16string text) {
+  caption_ = std::move(text);
+  Invalidate();
+}
 
 void CommandButton::Default(bool on) {
   // One default button per form, as in VB.
   if (on)
     for (Control* c : Parent().Controls())
-      if (auto* b = dynamic_cast<CommandButton*>(c); b != nullptr && b != this) b->default_ = false;
+      if (auto* b = dynamic_cast<CommandButton*>(c); b != nullptr && b != this && b->default_) {
+        b->default_ = false;
+        b->Invalidate();
+      }
   default_ = on;
+  Invalidate();
 }
 
 char16_t CommandButton::Mnemonic() const { return MnemonicOf(caption_); }
@@ -33,11 +41,13 @@ void CommandButton::OnMouseDown(gdi::POINT) {}
 bool CommandButton::OnKeyDown(int32_t vk) {
   if (vk != win32::VK_SPACE) return false;
   space_down_ = true;
+  Invalidate();
   return true;
 }
 
 bool CommandButton::OnKeyUp(int32_t vk) {
   if (vk != win32::VK_SPACE || !std::exchange(space_down_, false)) return false;
+  Invalidate();
   Press();
   return true;
 }
@@ -77,14 +87,21 @@ void CommandButton::Paint(gdi::HDC hdc, const gdi::RECT& client) {
 CheckBox::CheckBox(Form& form, std::u16string name, Control* container)
     : Control(form, std::move(name), container), back_color_(SystemColor(gdi::COLOR_3DFACE)) {}
 
-void CheckBox::Caption(std::u16string text) { caption_ = std::move(text); }
-void CheckBox::BackColor(OLE_COLOR color) { back_color_ = color; }
+void CheckBox::Caption(std::u16string text) {
+  caption_ = std::move(text);
+  Invalidate();
+}
+void CheckBox::BackColor(OLE_COLOR color) {
+  back_color_ = color;
+  Invalidate();
+}
 char16_t CheckBox::Mnemonic() const { return MnemonicOf(caption_); }
 
 void CheckBox::Value(int16_t value) {
-  if (value < vbUnchecked || value > vbGrayed) throw com::Error(380, u"CheckBox", u"Invalid property value");
+  if (value < vbUnchecked || value > vbGrayed) throw com::Error(com::kErrInvalidPropertyValue, u"CheckBox", u"Invalid property value");
   if (value == value_) return;
   value_ = value;
+  Invalidate();
   Click.Raise();
 }
 
@@ -117,7 +134,8 @@ void CheckBox::Paint(gdi::HDC hdc, const gdi::RECT& client) {
   const int32_t box = std::clamp(height, 9, kCheckBoxSize);
   gdi::RECT square{client.left, client.top + (height - box) / 2, client.left + box, client.top + (height - box) / 2 + box};
   const gdi::UINT state = (value_ == vbGrayed ? gdi::DFCS_BUTTON3STATE : gdi::DFCS_BUTTONCHECK) |
-                          (value_ != vbUnchecked ? gdi::DFCS_CHECKED : 0) | (Enabled() ? 0 : gdi::DFCS_INACTIVE);
+                          (value_ != vbUnchecked ? gdi::DFCS_CHECKED : 0) | (Enabled() ? 0 : gdi::DFCS_INACTIVE) |
+                          (pressed_ ? gdi::DFCS_PUSHED : 0);
   gdi::DrawFrameControl(hdc, &square, gdi::DFC_BUTTON, state);
   SelectedFont font(hdc, forms::Font{});
   const gdi::SIZE size = TextSize(hdc, caption_, true);

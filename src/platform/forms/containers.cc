@@ -18,7 +18,10 @@ void DrawLinesOf(const Control* container, gdi::HDC hdc) {
 
 Frame::Frame(Form& form, std::u16string name, Control* container) : Control(form, std::move(name), container) {}
 
-void Frame::Caption(std::u16string text) { caption_ = std::move(text); }
+void Frame::Caption(std::u16string text) {
+  caption_ = std::move(text);
+  Invalidate();
+}
 char16_t Frame::Mnemonic() const { return MnemonicOf(caption_); }
 
 void Frame::OnMnemonic() {
@@ -51,7 +54,10 @@ void Frame::Paint(gdi::HDC hdc, const gdi::RECT& client) {
 PictureBox::PictureBox(Form& form, std::u16string name, Control* container)
     : Control(form, std::move(name), container), back_color_(SystemColor(gdi::COLOR_3DFACE)) {}
 
-void PictureBox::BackColor(OLE_COLOR color) { back_color_ = color; }
+void PictureBox::BackColor(OLE_COLOR color) {
+  back_color_ = color;
+  Invalidate();
+}
 
 void PictureBox::BorderStyle(int16_t style) {
   border_style_ = style == 0 ? 0 : 1;

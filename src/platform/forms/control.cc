@@ -2,16 +2,25 @@
 
 #include <cmath>
 
+#include "platform/forms/controls.h"
 #include "platform/forms/form.h"
 #include "platform/forms/twips.h"
 #include "platform/gdi/gdi.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/packing.h"
+#include "platform/win32/painting.h"
 #include "platform/win32/screen.h"
 #include "platform/win32/window_api.h"
 #include "platform/win32/visibility.h"
 
 namespace forms {
+
+void AnswerPaint(win32::HWND hwnd, const std::function<void(gdi::HDC)>& paint) {
+  win32::PAINTSTRUCT ps;
+  const gdi::HDC dc = win32::BeginPaint(hwnd, &ps);
+  if (dc) paint(dc);
+  win32::EndPaint(hwnd, &ps);
+}
 
 gdi::COLORREF ColorOf(OLE_COLOR color) {
   gdi::COLORREF out = 0;
@@ -34,19 +43,42 @@ void Control::Move(float left, float top, float width, float height) {
   top_ = top;
   width_ = width;
   height_ = height;
-  if (hwnd_ == win32::HWND{}) return;
+  if (hwnd_ == win32::HWND{}) {
+    if (!Windowed()) Invalidate();
+    return;
+  }
   const gdi::RECT r = PixelRect();
   win32::MoveWindow(hwnd_, r.left, r.top, r.right - r.left, r.bottom - r.top, 1);
+  Invalidate();  // the new place too, so controls over it paint over it again
 }
 
 void Control::Visible(bool on) {
   visible_ = on;
   if (hwnd_ != win32::HWND{}) win32::ShowWindow(hwnd_, on ? win32::SW_SHOW : win32::SW_HIDE);
+  Invalidate();
 }
 
 void Control::Enabled(bool on) {
   enabled_ = on;
   if (hwnd_ != win32::HWND{}) win32::EnableWindow(hwnd_, on ? 1 : 0);
+}
+
+bool Control::Shown() const {
+  for (const Control* c = this; c != nullptr; c = c->container_)
+    if (!c->visible_) return false;
+  return true;
+}
+
+void Control::Invalidate() {
+  if (!form_.Loaded()) return;
+  const win32::HWND under = container_ != nullptr ? container_->hWnd() : form_.ClientWindow();
+  if (under == win32::HWND{}) return;
+  if (!Windowed()) {
+    win32::InvalidateRect(under, nullptr, 1);
+    return;
+  }
+  const gdi::RECT r = PixelRect();
+  win32::InvalidateRect(under, &r, 1);
 }
 
 bool Control::Reachable() const {
@@ -103,10 +135,14 @@ win32::LRESULT Control::OnMessage(win32::LONG msg, win32::WPARAM wParam, win32::
     case win32::WM_LBUTTONDOWN:
       if (Focusable()) SetFocus();
       pressed_ = true;
+      Invalidate();
       OnMouseDown(point);
       return 0;
     case win32::WM_LBUTTONUP:
-      if (std::exchange(pressed_, false)) OnMouseUp(point);
+      if (std::exchange(pressed_, false)) {
+        Invalidate();
+        OnMouseUp(point);
+      }
       return 0;
     case win32::WM_KEYDOWN:
     case win32::WM_SYSKEYDOWN:
@@ -124,8 +160,23 @@ win32::LRESULT Control::OnMessage(win32::LONG msg, win32::WPARAM wParam, win32::
     case win32::WM_SETFOCUS:
     case win32::WM_KILLFOCUS:
       if (msg == win32::WM_KILLFOCUS) pressed_ = false;
+      // The focus marks move, and so does the default button's frame.
+      for (Control* c : form_.Controls())
+        if (c == this || dynamic_cast<CommandButton*>(c) != nullptr) c->Invalidate();
       OnFocusChanged();
       return 0;
+    case win32::WM_ENABLE:
+      Invalidate();
+      return 0;
+    case win32::WM_PAINT:
+      AnswerPaint(hwnd_, [&](gdi::HDC dc) {
+        gdi::RECT client{};
+        win32::GetClientRect(hwnd_, &client);
+        if (Shown()) Paint(dc, client);
+      });
+      return 0;
+    case win32::WM_ERASEBKGND:
+      return 1;  // Paint covers it (or, when transparent, what lies under it was painted)
     default:
       return win32::DefWindowProcA(hWnd(), msg, wParam, lParam);
   }

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,9 @@ using OLE_COLOR = uint32_t;
 inline constexpr OLE_COLOR SystemColor(int index) { return 0x80000000u | static_cast<uint32_t>(index); }
 // The COLORREF an OLE colour stands for now.
 gdi::COLORREF ColorOf(OLE_COLOR color);
+// Answers WM_PAINT: `paint` draws between BeginPaint and EndPaint (not at
+// all when there is nothing to paint on).
+void AnswerPaint(win32::HWND hwnd, const std::function<void(gdi::HDC)>& paint);
 
 class Control {
  public:
@@ -80,6 +84,11 @@ class Control {
   virtual gdi::POINT ChildOrigin() const { return {}; }
   // The rectangle in pixels within the container's window.
   gdi::RECT PixelRect() const;
+  // Asks for the control to be painted again, with what lies under it and
+  // the controls over it (its place on the container is invalidated).
+  void Invalidate();
+  // Whether the control and all its containers are visible.
+  bool Shown() const;
   // The form calls these as it loads and unloads.
   virtual void CreateWindowIn(win32::HWND parent);
   virtual void DestroyOwnWindow();

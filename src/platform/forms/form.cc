@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/com/error.h"
+#include "platform/com/errors.h"
 #include "platform/forms/controls.h"
 #include "platform/forms/look.h"
 #include "platform/gdi/gdi.h"
@@ -12,6 +14,7 @@
 #include "platform/win32/keyboard.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/packing.h"
+#include "platform/win32/painting.h"
 #include "platform/win32/screen.h"
 #include "platform/win32/window_api.h"
 #include "platform/win32/visibility.h"
@@ -43,14 +46,22 @@ gdi::RECT CloseBoxRect(int32_t window_width) {
 Form::Form() : back_color_(SystemColor(gdi::COLOR_3DFACE)) {}
 
 Form::~Form() {
-  // The derived form's handlers are gone by now: no events, only windows.
+  // The derived form's handlers (and controls) are gone by now: no events,
+  // only windows.
   session_.Run([&] {
     Forget(this);
     if (frame_ != win32::HWND{} && win32::IsWindow(frame_)) win32::DestroyWindow(frame_);
   });
 }
 
-void Form::Caption(std::u16string text) { caption_ = std::move(text); }
+void Form::Caption(std::u16string text) {
+  caption_ = std::move(text);
+  if (!Loaded()) return;
+  gdi::RECT window{};
+  win32::GetWindowRect(frame_, &window);
+  const gdi::RECT bar{0, 0, window.right - window.left, kClientTop};
+  win32::InvalidateRect(frame_, &bar, 1);
+}
 
 float Form::Width() const {
   return scale_width_ + static_cast<float>(win32::PixelsToTwipsX(2 * kFrameBorder));
@@ -114,10 +125,13 @@ void Form::Load() {
 }
 
 void Form::Show(int16_t modal, win32::HWND owner) {
+  if (modal == vbModal && Visible())
+    throw com::Error(com::kErrFormShownModally, u"Form", u"Form already displayed; can't show modally");
   Load();
   if (!Loaded()) return;
   win32::ShowWindow(frame_, win32::SW_SHOW);
   win32::SetActiveWindow(frame_);
+  win32::InvalidateRect(frame_, nullptr, 1);  // all of it, the caption now active
   FocusFirst();
   if (modal != vbModal) return;
   owner_ = owner;
@@ -278,6 +292,11 @@ win32::LRESULT Form::FrameProcedure(win32::HWND hwnd, win32::LONG msg, win32::WP
     case win32::WM_CLOSE:
       Unload();
       return 0;
+    case win32::WM_PAINT:
+      AnswerPaint(hwnd, [this](gdi::HDC dc) { PaintFrame(dc); });
+      return 0;
+    case win32::WM_ERASEBKGND:
+      return 1;
     case win32::WM_TIMER:
       for (Timer* t : std::vector<Timer*>(timers_)) {
         if (t->id() == static_cast<win32::WPARAM>(wParam) && t->Enabled()) {
@@ -307,9 +326,23 @@ win32::LRESULT Form::ClientProcedure(win32::HWND hwnd, win32::LONG msg, win32::W
       return 0;
     case win32::WM_CLOSE:
       return 0;  // the frame closes, not its client
+    case win32::WM_PAINT:
+      AnswerPaint(hwnd, [this](gdi::HDC dc) { PaintClient(dc); });
+      return 0;
+    case win32::WM_ERASEBKGND:
+      return 1;
     default:
       return win32::DefWindowProcA(hwnd, msg, wParam, lParam);
   }
+}
+
+void Form::PaintClient(gdi::HDC hdc) const {
+  gdi::RECT client{};
+  win32::GetClientRect(client_, &client);
+  FillColor(hdc, client, ColorOf(back_color_));
+  for (Control* c : controls_)
+    if (auto* line = dynamic_cast<Line*>(c); line != nullptr && c->Container() == nullptr && c->Visible())
+      line->DrawIn(hdc);
 }
 
 void Form::PaintFrame(gdi::HDC hdc) const {

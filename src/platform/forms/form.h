@@ -66,6 +66,7 @@ class Form {
   // Loads if needed, then shows. Modal: disables `owner` (if any) and
   // returns once the form is unloaded; when no further input will come the
   // form is unloaded as by its close box, so a loop never waits for ever.
+  // A form already shown cannot be shown modally (error 400).
   void Show(int16_t modal = vbModeless, win32::HWND owner = {});
   void Hide();
   // Raises Unload; unless a handler sets Cancel, destroys the windows and
@@ -91,8 +92,10 @@ class Form {
   // Alt+mnemonic); true when taken.
   bool HandleKeyDown(int32_t vk, Control* from);
   bool HandleChar(char16_t c, bool alt);
-  // Paints the frame: edges, caption bar, title and close box.
+  // Paints the frame (edges, caption bar, title and close box) and the
+  // client area's background with the form's own lines.
   void PaintFrame(gdi::HDC hdc) const;
+  void PaintClient(gdi::HDC hdc) const;
 
  private:
   friend class Control;

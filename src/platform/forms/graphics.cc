@@ -15,12 +15,30 @@ Label::Label(Form& form, std::u16string name, Control* container)
   TabStop(false);
 }
 
-void Label::Caption(std::u16string text) { caption_ = std::move(text); }
-void Label::Font(forms::Font font) { font_ = std::move(font); }
-void Label::ForeColor(OLE_COLOR color) { fore_color_ = color; }
-void Label::BackColor(OLE_COLOR color) { back_color_ = color; }
-void Label::BackStyle(int16_t style) { back_style_ = style == 0 ? 0 : 1; }
-void Label::Alignment(int16_t alignment) { alignment_ = alignment >= 0 && alignment <= 2 ? alignment : 0; }
+void Label::Caption(std::u16string text) {
+  caption_ = std::move(text);
+  Invalidate();
+}
+void Label::Font(forms::Font font) {
+  font_ = std::move(font);
+  Invalidate();
+}
+void Label::ForeColor(OLE_COLOR color) {
+  fore_color_ = color;
+  Invalidate();
+}
+void Label::BackColor(OLE_COLOR color) {
+  back_color_ = color;
+  Invalidate();
+}
+void Label::BackStyle(int16_t style) {
+  back_style_ = style == 0 ? 0 : 1;
+  Invalidate();
+}
+void Label::Alignment(int16_t alignment) {
+  alignment_ = alignment >= 0 && alignment <= 2 ? alignment : 0;
+  Invalidate();
+}
 char16_t Label::Mnemonic() const { return MnemonicOf(caption_); }
 
 void Label::OnMnemonic() {
@@ -48,6 +66,7 @@ bool Image::LoadPicture(const std::vector<uint8_t>& png, std::string* error) {
   auto picture = std::make_shared<gdi::Surface>(1, 1, gdi::Surface::Format::kColor32);
   if (!gdi::ReadPngMemory(png, picture.get(), error)) return false;
   picture_ = std::move(picture);
+  Invalidate();
   return true;
 }
 
@@ -82,9 +101,13 @@ void Line::Points(float x1, float y1, float x2, float y2) {
   y1_ = y1;
   x2_ = x2;
   y2_ = y2;
+  Invalidate();
 }
 
-void Line::BorderColor(OLE_COLOR color) { border_color_ = color; }
+void Line::BorderColor(OLE_COLOR color) {
+  border_color_ = color;
+  Invalidate();
+}
 
 void Line::DrawIn(gdi::HDC hdc) const {
   const gdi::POINT origin = Container() ? Container()->ChildOrigin() : gdi::POINT{};

@@ -1,6 +1,5 @@
-// A loaded form as the screen shows it: the frame, the client area and
-// every visible control, each painted into its own part of one picture and
-// clipped to its containers, later controls over earlier ones.
+// A loaded form as the screen shows it: its window, frame included, with
+// every pending painting done first.
 #pragma once
 
 #include <memory>
@@ -10,7 +9,7 @@
 
 namespace forms {
 
-// The whole window, frame included; null when the form is not loaded.
+// Null when the form is not loaded.
 std::unique_ptr<gdi::Surface> PaintForm(Form& form);
 
 }  // namespace forms

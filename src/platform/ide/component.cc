@@ -142,7 +142,9 @@ void Component::WriteProperty(const std::u16string& key, const std::u16string& v
 void Component::Reload() {
   auto project = LiveProject();
   if (HasCode()) {
-    ComponentHeader header = ReadComponentHeader(ReadWholeFile(*files_, file_));
+    os::Status status = os::Status::Ok();
+    ComponentHeader header = ReadComponentHeader(*files_, file_.string(), status);
+    if (!status.ok()) throw com::Error(com::kErrFileNotFound, u"VBIDE", com::FromUtf8(status.message()));
     if (!header.ok()) throw com::Error(com::kErrFileNotFound, u"VBIDE", com::FromUtf8(file_.string() + ": " + header.error));
     if (!header.name().empty()) name_ = header.name();
   }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/ide/component_header.h"
+#include "platform/ide/test_util.h"
+#include "platform/os/fault_file_system.h"
 
 namespace ide {
 namespace {
@@ -144,6 +146,27 @@ TEST(ComponentFileTest, EveryReaderGivesTheSameName) {
     ASSERT_TRUE(header.ok()) << header.error;
     EXPECT_EQ(header.name(), c.expected);
   }
+}
+
+// The listing reads a file only as far as its header goes, in growing
+// steps: a header cut off by a step is read on, never taken as ended.
+TEST(ComponentFileTest, TheHeaderIsReadAsFarAsItGoes) {
+  std::string big_form = "VERSION 5.00\r\nBegin VB.Form frmBig\r\n";
+  while (big_form.size() < 40000) big_form += "   Begin VB.Label lbl\r\n      Caption = \"x\"\r\n   End\r\n";
+  big_form += "End\r\nAttribute VB_Name = \"frmBig\"\r\nSub A()\r\n";
+  EXPECT_EQ(ReadComponentHeader(std::string_view(big_form).substr(0, 4096), false), std::nullopt);
+  testing::TempDir dir;
+  const std::string path = dir.Write("frmBig.frm", big_form).string();
+  os::FaultFileSystem files;
+  os::Status status = os::Status::Ok();
+  ComponentHeader header = ReadComponentHeader(files, path, status);
+  ASSERT_TRUE(status.ok()) << status.message();
+  EXPECT_EQ(header.name(), u"frmBig");
+  EXPECT_EQ(files.reads, 3);  // 4 KB, 32 KB, then 256 KB (all of it)
+  ReadComponentHeader(files, dir.Write("m.bas", "Attribute VB_Name = \"m\"\r\n" + big_form).string(), status);
+  EXPECT_EQ(files.reads, 4);
+  ReadComponentHeader(files, (dir.path() / "gone.bas").string(), status);
+  EXPECT_EQ(status.message(), (dir.path() / "gone.bas").string() + ": no such file");
 }
 
 }  // namespace

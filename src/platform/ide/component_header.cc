@@ -1,6 +1,8 @@
 #include "platform/ide/component_header.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "platform/com/error.h"
 #include "platform/com/errors.h"
@@ -60,32 +62,47 @@ std::u16string DecodeHeaderLine(std::string_view raw) {
   return com::IsValidUtf8(raw, &multibyte) && multibyte ? com::FromUtf8(raw) : com::FromAnsi(raw);
 }
 
-bool IsControl(unsigned char b) { return b < 0x20 && b != '\t' && b != '\r' && b != '\n' && b != '\f' && b != 0x1A; }
+// Control characters that plain text holds: TAB, LF, FF, CR and the SUB
+// that ends old DOS files.
+constexpr uint32_t kTextControls = 1u << '\t' | 1u << '\n' | 1u << '\f' | 1u << '\r' | 1u << 0x1A;
 
-}  // namespace
+constexpr std::array<uint8_t, 256> kIsControl = [] {
+  std::array<uint8_t, 256> table{};
+  for (unsigned b = 0; b < 0x20; ++b) table[b] = (kTextControls >> b & 1u) ? 0 : 1;
+  return table;
+}();
 
+size_t CountControls(std::string_view bytes) {
+  size_t count = 0;
+  for (char c : bytes) count += kIsControl[static_cast<unsigned char>(c)];
+  return count;
+}
+
+// A line that holds only NUL bytes.
 bool IsPaddingLine(std::string_view raw) {
   if (raw.ends_with('\r')) raw.remove_suffix(1);
   return !raw.empty() && raw.find_first_not_of('\0') == std::string_view::npos;
 }
+
+}  // namespace
 
 std::optional<std::string> NotSourceText(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) {
     return "not a VB6 source file (it is UTF-16 text; VB6 reads ANSI or UTF-8 files)";
   }
   const std::string binary = "not a VB6 source file (it holds binary data)";
-  size_t controls = 0;
-  for (size_t start = 0; start < bytes.size();) {
-    size_t lf = bytes.find('\n', start);
-    std::string_view line = bytes.substr(start, lf == std::string_view::npos ? std::string_view::npos : lf - start);
-    start = lf == std::string_view::npos ? bytes.size() : lf + 1;
-    if (line.find('\0') != std::string_view::npos) {
-      if (!IsPaddingLine(line)) return binary;
-      continue;
-    }
-    controls += static_cast<size_t>(std::count_if(line.begin(), line.end(), [](char c) { return IsControl(c); }));
+  size_t padding = 0;  // NUL bytes of padding lines
+  for (size_t nul = bytes.find('\0'); nul != std::string_view::npos; nul = bytes.find('\0', nul)) {
+    size_t begin = bytes.rfind('\n', nul);
+    begin = begin == std::string_view::npos ? 0 : begin + 1;
+    size_t end = std::min(bytes.find('\n', nul), bytes.size());
+    std::string_view line = bytes.substr(begin, end - begin);
+    if (!IsPaddingLine(line)) return binary;
+    padding += line.size() - (line.ends_with('\r') ? 1 : 0);
+    nul = end;
   }
   // Random bytes are one part in eight control characters; text has few.
+  size_t controls = CountControls(bytes) - padding;
   if (controls > 8 && controls * 20 > bytes.size()) return binary;
   return std::nullopt;
 }
@@ -156,7 +173,7 @@ ComponentHeader ParseComponentHeader(const TextLines& lines) {
   return ParseComponentHeader(lines.size(), [&lines](size_t i) { return lines.Text(i); });
 }
 
-ComponentHeader ReadComponentHeader(std::string_view bytes) {
+std::optional<ComponentHeader> ReadComponentHeader(std::string_view bytes, bool whole) {
   if (std::optional<std::string> error = NotSourceText(bytes)) {
     ComponentHeader header;
     header.error = *error;
@@ -166,12 +183,28 @@ ComponentHeader ReadComponentHeader(std::string_view bytes) {
   HeaderParser parser;
   while (!bytes.empty()) {
     size_t lf = bytes.find('\n');
+    if (lf == std::string_view::npos && !whole) return std::nullopt;  // the line goes on
     std::string_view line = bytes.substr(0, lf);
     bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
     if (lf != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-    if (!parser.Feed(DecodeHeaderLine(line))) break;
+    if (!parser.Feed(DecodeHeaderLine(line))) return parser.Finish();
   }
+  if (!whole) return std::nullopt;
   return parser.Finish();
+}
+
+ComponentHeader ReadComponentHeader(std::string_view bytes) { return *ReadComponentHeader(bytes, true); }
+
+ComponentHeader ReadComponentHeader(os::FileSystem& files, const std::string& path, os::Status& status) {
+  // Most headers fit the first read; a large form's designer block takes
+  // a few more.
+  for (size_t limit = 4096;; limit *= 8) {
+    std::string bytes;
+    bool whole = false;
+    status = files.ReadFileHead(path, limit, bytes, whole);
+    if (!status.ok()) return {};
+    if (std::optional<ComponentHeader> header = ReadComponentHeader(bytes, whole)) return *header;
+  }
 }
 
 AttributeBlock FindAttributeBlock(const TextLines& lines) {

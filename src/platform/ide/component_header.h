@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "platform/ide/text_lines.h"
+#include "platform/os/file_system.h"
 
 namespace ide {
 
@@ -24,9 +25,6 @@ namespace ide {
 // is not code), and bytes that are mostly control characters. Other control
 // characters (ESC in a colour constant, say) are text.
 std::optional<std::string> NotSourceText(std::string_view bytes);
-
-// A line that holds only NUL bytes.
-bool IsPaddingLine(std::string_view raw);
 
 // What the header of a component file holds, found by one parser that every
 // reader uses. Lines are counted from 0.
@@ -77,6 +75,12 @@ bool IsAttributeLine(std::u16string_view line);
 // The header of a whole file's bytes; `error` also says why bytes that are
 // not source text are refused.
 ComponentHeader ReadComponentHeader(std::string_view bytes);
+// The same from the file's first bytes; nothing when the header goes on
+// past them (`whole` tells that the bytes are the whole file).
+std::optional<ComponentHeader> ReadComponentHeader(std::string_view bytes, bool whole);
+// Reads the file no further than its header goes; `status` says why the
+// file could not be read (the header is then empty).
+ComponentHeader ReadComponentHeader(os::FileSystem& files, const std::string& path, os::Status& status);
 
 // The header's Attribute block in `lines`: [begin, end). `end` is where a
 // new attribute line goes.

@@ -1,6 +1,7 @@
 #include "platform/ide/project.h"
 
 #include <algorithm>
+#include <map>
 
 #include "platform/com/error.h"
 #include "platform/com/errors.h"
@@ -31,28 +32,29 @@ std::shared_ptr<Project> Project::Open(std::weak_ptr<Ide> ide, const fs::path& v
   project->name_ = info.name.empty() ? u"Project1" : info.name;
   project->type_ = info.type;
   project->collection_ = std::make_shared<ProjectComponents>(project);
-  std::vector<size_t> loaded_lines;  // of each component loaded
+  // A file named twice, or two files of one name, would be two components
+  // whose saves overwrite each other: the first is kept. By the line that
+  // loaded it:
+  std::map<std::pair<uint64_t, uint64_t>, size_t> files;  // device and inode
+  std::map<std::u16string, size_t> names;                  // lower case
   for (const ProjectEntry& entry : info.entries) {
     std::string problem;
     auto component = project->Load(entry, &problem);
     if (component) {
-      // A file named twice, or two files of one name, would be two
-      // components whose saves overwrite each other: the first is kept.
-      for (size_t i = 0; i < project->components_.size() && problem.empty(); ++i) {
-        const Component& other = *project->components_[i];
-        std::error_code ec;
-        std::string first_line = std::to_string(loaded_lines[i] + 1);
-        if (fs::equivalent(other.file(), component->file(), ec)) {
-          problem = "the file is already part of the project (line " + first_line + ")";
-        } else if (component->HasCode() && other.HasCode() && com::EqualsNoCase(other.name(), component->name())) {
-          problem = "the name '" + com::ToUtf8(component->name()) + "' is already that of the component on line " +
-                    first_line;
-        }
+      os::FileStamp stamp = project->files_->Stat(component->file().string());
+      std::u16string name = component->HasCode() ? com::LCase(component->name()) : u"";
+      if (auto it = files.find({stamp.device, stamp.inode}); stamp.exists && it != files.end()) {
+        problem = "the file is already part of the project (line " + std::to_string(it->second + 1) + ")";
+      } else if (auto at = names.find(name); !name.empty() && at != names.end()) {
+        problem = "the name '" + com::ToUtf8(component->name()) + "' is already that of the component on line " +
+                  std::to_string(at->second + 1);
+      } else {
+        if (stamp.exists) files.emplace(std::make_pair(stamp.device, stamp.inode), entry.line);
+        if (!name.empty()) names.emplace(name, entry.line);
       }
     }
     if (component && problem.empty()) {
       project->components_.push_back(std::move(component));
-      loaded_lines.push_back(entry.line);
     } else {
       project->problems_.push_back(vbp.string() + ":" + std::to_string(entry.line + 1) + ": " +
                                    com::ToUtf8(entry.path) + ": " + problem);
@@ -73,12 +75,12 @@ std::shared_ptr<Component> Project::Load(const ProjectEntry& entry, std::string*
     return nullptr;
   }
   if (entry.kind != EntryKind::kRelatedDoc && entry.kind != EntryKind::kResFile) {
-    std::string bytes;
-    if (os::Status status = files_->ReadFile(init.file.string(), bytes); !status.ok()) {
+    os::Status status = os::Status::Ok();
+    ComponentHeader header = ReadComponentHeader(*files_, init.file.string(), status);
+    if (!status.ok()) {
       *problem = status.reason();
       return nullptr;
     }
-    ComponentHeader header = ReadComponentHeader(bytes);
     if (!header.ok()) {
       *problem = header.error;
       return nullptr;

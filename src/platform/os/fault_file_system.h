@@ -26,6 +26,10 @@ class FaultFileSystem : public FileSystem {
     ++reads;
     return base_->ReadFile(path, contents, stamp);
   }
+  Status ReadFileHead(const std::string& path, size_t max_bytes, std::string& contents, bool& whole) override {
+    ++reads;
+    return base_->ReadFileHead(path, max_bytes, contents, whole);
+  }
   Status WriteFile(const std::string& path, std::string_view contents, unsigned mode) override {
     if (++writes == fail_write_at) {
       // A write that fails half way leaves a partial file behind.

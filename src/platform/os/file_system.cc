@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -74,33 +75,19 @@ class Posix : public FileSystem {
   }
 
   Status ReadFile(const std::string& path, std::string& contents, FileStamp& stamp) override {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (fd.get() < 0) {
-      if (errno == ENOENT) return Status::NotFound(path);
-      return Status::FromErrno("open", path, errno);
-    }
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0) return Status::FromErrno("read", path, errno);
-    if (S_ISDIR(st.st_mode)) return Status::Error("read", path, "it is a folder");
-    if (!S_ISREG(st.st_mode)) return Status::Error("read", path, "not a regular file");
-    contents.clear();
-    char buf[65536];
-    while (true) {
-      ssize_t n = ::read(fd.get(), buf, sizeof buf);
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) return Status::FromErrno("read", path, errno);
-      if (n == 0) break;
-      contents.append(buf, static_cast<size_t>(n));
-    }
-    stamp = StampOf(st);
-    return Status::Ok();
+    bool whole = false;
+    return Read(path, std::string::npos, contents, whole, &stamp);
+  }
+
+  Status ReadFileHead(const std::string& path, size_t max_bytes, std::string& contents, bool& whole) override {
+    return Read(path, max_bytes, contents, whole, nullptr);
   }
 
   Status WriteFile(const std::string& path, std::string_view contents, unsigned mode) override {
     Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600));
     if (fd.get() < 0) return Status::FromErrno("create", path, errno);
-    // A left-over file of the same name keeps its mode through O_TRUNC, and
-    // a new one's is narrowed by the umask.
+    // A left-over file of the same name keeps its mode through O_TRUNC;
+    // the mode is set as asked, whatever the umask.
     if (::fchmod(fd.get(), static_cast<mode_t>(mode)) != 0) return Status::FromErrno("create", path, errno);
     while (!contents.empty()) {
       ssize_t n = ::write(fd.get(), contents.data(), contents.size());
@@ -150,6 +137,35 @@ class Posix : public FileSystem {
       if (errno != EINTR) return Status::FromErrno("lock", path, errno);
     }
     lock = std::make_unique<PosixLock>(fd.Release());
+    return Status::Ok();
+  }
+ private:
+  Status Read(const std::string& path, size_t max_bytes, std::string& contents, bool& whole, FileStamp* stamp) {
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+      if (errno == ENOENT) return Status::NotFound(path);
+      return Status::FromErrno("open", path, errno);
+    }
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0) return Status::FromErrno("read", path, errno);
+    if (S_ISDIR(st.st_mode)) return Status::Error("read", path, "it is a folder");
+    if (!S_ISREG(st.st_mode)) return Status::Error("read", path, "not a regular file");
+    contents.clear();
+    char buf[65536];
+    whole = false;
+    while (contents.size() < max_bytes) {
+      size_t want = std::min(sizeof buf, max_bytes - contents.size());
+      ssize_t n = ::read(fd.get(), buf, want);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return Status::FromErrno("read", path, errno);
+      if (n == 0) {
+        whole = true;
+        break;
+      }
+      contents.append(buf, static_cast<size_t>(n));
+    }
+    if (!whole && contents.size() >= static_cast<size_t>(st.st_size)) whole = true;
+    if (stamp) *stamp = StampOf(st);
     return Status::Ok();
   }
 };

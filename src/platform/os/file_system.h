@@ -45,6 +45,9 @@ class FileSystem {
   virtual std::string ResolveLinks(const std::string& path) = 0;
   // The whole file and the stamp of what was read; NotFound when missing.
   virtual Status ReadFile(const std::string& path, std::string& contents, FileStamp& stamp) = 0;
+  // The file's first `max_bytes` bytes (all of it when shorter); `whole`
+  // tells whether that is the whole file.
+  virtual Status ReadFileHead(const std::string& path, size_t max_bytes, std::string& contents, bool& whole) = 0;
   // Creates or truncates the file with permissions `mode`, writes it and
   // flushes it to the disk before returning.
   virtual Status WriteFile(const std::string& path, std::string_view contents, unsigned mode) = 0;

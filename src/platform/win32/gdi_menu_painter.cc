@@ -21,9 +21,9 @@ GdiMenuPainter::~GdiMenuPainter() {
   }
 }
 
-int32_t GdiMenuPainter::OpenSurface(HMENU, const RECT& screen_rect) {
+HDC GdiMenuPainter::OpenSurface(HMENU, const RECT& screen_rect) {
   const int32_t w = screen_rect.right - screen_rect.left, h = screen_rect.bottom - screen_rect.top;
-  if (w < 1 || h < 1) return 0;
+  if (w < 1 || h < 1) return HDC();
   gdi::HDC display = gdi::CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
   Surface s;
   s.dc = gdi::CreateCompatibleDC(display);
@@ -32,15 +32,15 @@ int32_t GdiMenuPainter::OpenSurface(HMENU, const RECT& screen_rect) {
   if (!s.dc || !s.bitmap) {
     if (s.bitmap) gdi::DeleteObject(s.bitmap);
     if (s.dc) gdi::DeleteDC(s.dc);
-    return 0;
+    return HDC();
   }
   s.replaced = gdi::SelectObject(s.dc, s.bitmap);
-  surfaces_[HdcValue(s.dc)] = s;
-  return HdcValue(s.dc);
+  surfaces_[s.dc.value] = s;
+  return s.dc;
 }
 
-void GdiMenuPainter::CloseSurface(HMENU, int32_t hdc) {
-  auto it = surfaces_.find(hdc);
+void GdiMenuPainter::CloseSurface(HMENU, HDC hdc) {
+  auto it = surfaces_.find(hdc.value);
   if (it == surfaces_.end()) return;
   gdi::SelectObject(it->second.dc, it->second.replaced);
   gdi::DeleteObject(it->second.bitmap);
@@ -48,8 +48,7 @@ void GdiMenuPainter::CloseSurface(HMENU, int32_t hdc) {
   surfaces_.erase(it);
 }
 
-void GdiMenuPainter::PaintFrame(int32_t hdc, const RECT& client) {
-  gdi::HDC dc = HdcFromValue(hdc);
+void GdiMenuPainter::PaintFrame(HDC dc, const RECT& client) {
   gdi::RECT r = client;
   gdi::FillRect(dc, &r, gdi::GetSysColorBrush(gdi::COLOR_MENU));
   gdi::DrawEdge(dc, &r, gdi::EDGE_RAISED, gdi::BF_RECT);
@@ -59,8 +58,7 @@ void GdiMenuPainter::PaintFrame(int32_t hdc, const RECT& client) {
   gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_MENUTEXT));
 }
 
-void GdiMenuPainter::PaintEntry(int32_t hdc, const MenuEntry& entry, const RECT& item, UINT state) {
-  gdi::HDC dc = HdcFromValue(hdc);
+void GdiMenuPainter::PaintEntry(HDC dc, const MenuEntry& entry, const RECT& item, UINT state) {
   gdi::RECT r = item;
   if ((entry.flags & MF_SEPARATOR) != 0) {
     gdi::RECT line{r.left, (r.top + r.bottom) / 2 - 1, r.right, (r.top + r.bottom) / 2 + 1};
@@ -81,16 +79,15 @@ void GdiMenuPainter::PaintEntry(int32_t hdc, const MenuEntry& entry, const RECT&
   gdi::DrawTextA(dc, entry.text.c_str(), -1, &text, gdi::DT_SINGLELINE | gdi::DT_VCENTER);
 }
 
-void GdiMenuPainter::PaintColumnDivider(int32_t hdc, const RECT& gap) {
+void GdiMenuPainter::PaintColumnDivider(HDC dc, const RECT& gap) {
   gdi::RECT line{gap.left + 1, gap.top, gap.right, gap.bottom};
-  gdi::DrawEdge(HdcFromValue(hdc), &line, gdi::EDGE_ETCHED, gdi::BF_LEFT);
+  gdi::DrawEdge(dc, &line, gdi::EDGE_ETCHED, gdi::BF_LEFT);
 }
 
 // The arrow glyph in the column the system adds at the right of an entry,
 // in the colour the entry's text has: only its dark pixels are painted,
 // so the entry's background stays.
-void GdiMenuPainter::PaintSubMenuArrow(int32_t hdc, const RECT& item, UINT state) {
-  gdi::HDC dc = HdcFromValue(hdc);
+void GdiMenuPainter::PaintSubMenuArrow(HDC dc, const RECT& item, UINT state) {
   const int32_t w = std::min(gdi::GetSystemMetrics(gdi::SM_CXMENUCHECK), item.right - item.left);
   const int32_t h = item.bottom - item.top;
   if (w < 1 || h < 1) return;

@@ -17,12 +17,12 @@ class GdiMenuPainter : public MenuPainter {
  public:
   ~GdiMenuPainter() override;
 
-  int32_t OpenSurface(HMENU menu, const RECT& screen_rect) override;
-  void CloseSurface(HMENU menu, int32_t hdc) override;
-  void PaintFrame(int32_t hdc, const RECT& client) override;
-  void PaintEntry(int32_t hdc, const MenuEntry& entry, const RECT& item, UINT state) override;
-  void PaintColumnDivider(int32_t hdc, const RECT& gap) override;
-  void PaintSubMenuArrow(int32_t hdc, const RECT& item, UINT state) override;
+  HDC OpenSurface(HMENU menu, const RECT& screen_rect) override;
+  void CloseSurface(HMENU menu, HDC hdc) override;
+  void PaintFrame(HDC dc, const RECT& client) override;
+  void PaintEntry(HDC dc, const MenuEntry& entry, const RECT& item, UINT state) override;
+  void PaintColumnDivider(HDC dc, const RECT& gap) override;
+  void PaintSubMenuArrow(HDC dc, const RECT& item, UINT state) override;
   void MeasureEntry(const MenuEntry& entry, UINT* width, UINT* height) override;
 
  private:
@@ -31,11 +31,7 @@ class GdiMenuPainter : public MenuPainter {
     gdi::HBITMAP bitmap;
     gdi::HGDIOBJ replaced;
   };
-  std::map<int32_t, Surface> surfaces_;  // by device context
+  std::map<uint32_t, Surface> surfaces_;  // by device context
 };
-
-// A device context's handle as the 32-bit number the messages carry.
-inline int32_t HdcValue(gdi::HDC dc) { return static_cast<int32_t>(dc.value); }
-inline gdi::HDC HdcFromValue(int32_t value) { return gdi::HDC(static_cast<uint32_t>(value)); }
 
 }  // namespace win32

@@ -31,7 +31,7 @@ TEST_F(MenuPaintingTest, StringEntriesArePaintedWhileTheLoopRuns) {
   context.scripted_menu_driver().Script("down");
   context.scripted_menu_driver().Then([&] {
     const OpenPopup& p = context.menus().tracker->open()[0];
-    gdi::HDC dc = HdcFromValue(p.hdc);
+    gdi::HDC dc = p.hdc;
     const RECT first = p.entries[0], third = p.entries[2];
     highlighted = gdi::GetPixel(dc, first.right - p.rect.left - 2, first.top - p.rect.top + 2);
     plain = gdi::GetPixel(dc, third.right - p.rect.left - 2, third.top - p.rect.top + 2);
@@ -48,7 +48,7 @@ TEST_F(MenuPaintingTest, StringEntriesArePaintedWhileTheLoopRuns) {
 
 // Owner-drawn entries get the surface's device context.
 TEST_F(MenuPaintingTest, OwnerDrawnEntriesPaintIntoTheMenusSurface) {
-  std::vector<int32_t> hdcs;
+  std::vector<HDC> hdcs;
   WindowSpec window_spec;
   window_spec.proc = [&](HWND, LONG msg, WPARAM, LPARAM lParam) -> LRESULT {
     if (msg == WM_MEASUREITEM) {
@@ -61,7 +61,7 @@ TEST_F(MenuPaintingTest, OwnerDrawnEntriesPaintIntoTheMenusSurface) {
       hdcs.push_back(dis->hDC);
       gdi::RECT r{dis->rcItem.left, dis->rcItem.top, dis->rcItem.right, dis->rcItem.bottom};
       gdi::HBRUSH red = gdi::CreateSolidBrush(gdi::RGB(255, 0, 0));
-      gdi::FillRect(HdcFromValue(dis->hDC), &r, red);
+      gdi::FillRect(dis->hDC, &r, red);
       gdi::DeleteObject(red);
     }
     return 0;
@@ -72,12 +72,12 @@ TEST_F(MenuPaintingTest, OwnerDrawnEntriesPaintIntoTheMenusSurface) {
   gdi::COLORREF inside = 0;
   context.scripted_menu_driver().Then([&] {
     const OpenPopup& p = context.menus().tracker->open()[0];
-    inside = gdi::GetPixel(HdcFromValue(p.hdc), 10, 10);
+    inside = gdi::GetPixel(p.hdc, 10, 10);
   });
   context.scripted_menu_driver().Script("esc");
   TrackPopupMenu(m, TPM_RETURNCMD, 10, 10, 0, owner, nullptr);
   ASSERT_EQ(hdcs.size(), 1u);
-  EXPECT_NE(hdcs[0], 0);
+  EXPECT_TRUE(hdcs[0]);
   EXPECT_EQ(inside, gdi::RGB(255, 0, 0));
 }
 
@@ -94,7 +94,7 @@ TEST_F(MenuPaintingTest, ABarBreakDrawsAnEtchedDividingLine) {
     std::string row, column;
     context.scripted_menu_driver().Then([&] {
       const OpenPopup& p = context.menus().tracker->open()[0];
-      const gdi::HDC dc = HdcFromValue(p.hdc);
+      const gdi::HDC dc = p.hdc;
       const int32_t gap = p.entries[2].left - p.rect.left - 4, height = p.rect.bottom - p.rect.top;
       auto code = [&](int32_t x, int32_t y) {
         const gdi::COLORREF c = gdi::GetPixel(dc, x, y);
@@ -130,7 +130,7 @@ TEST_F(MenuPaintingTest, EntriesHoldingASubMenuGetAnArrow) {
       const auto* dis = StructFromLParam<DRAWITEMSTRUCT>(lParam);
       gdi::RECT r{dis->rcItem.left, dis->rcItem.top, dis->rcItem.right, dis->rcItem.bottom};
       gdi::HBRUSH red = gdi::CreateSolidBrush(gdi::RGB(255, 0, 0));
-      gdi::FillRect(HdcFromValue(dis->hDC), &r, red);
+      gdi::FillRect(dis->hDC, &r, red);
       gdi::DeleteObject(red);
     }
     return 0;
@@ -149,7 +149,7 @@ TEST_F(MenuPaintingTest, EntriesHoldingASubMenuGetAnArrow) {
   auto take = [&](std::vector<std::string>* out) {
     context.scripted_menu_driver().Then([&, out] {
       const OpenPopup& p = context.menus().tracker->open()[0];
-      const gdi::HDC dc = HdcFromValue(p.hdc);
+      const gdi::HDC dc = p.hdc;
       for (const RECT& e : p.entries) {
         std::string column;
         for (int32_t y = e.top; y < e.bottom; ++y)

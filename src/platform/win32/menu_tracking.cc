@@ -153,7 +153,7 @@ bool MenuTracker::Open(HMENU menu, int32_t parent_position, POINT at, const RECT
 
 void MenuTracker::CloseFrom(size_t level) {
   while (open_.size() > level) {
-    if (painter_ && open_.back().hdc != 0) painter_->CloseSurface(open_.back().menu, open_.back().hdc);
+    if (painter_ && open_.back().hdc) painter_->CloseSurface(open_.back().menu, open_.back().hdc);
     open_.pop_back();
   }
 }
@@ -239,7 +239,7 @@ void MenuTracker::Layout(OpenPopup& popup, POINT at, const RECT* exclude, const 
 void MenuTracker::PaintAll(size_t level) {
   if (level >= open_.size()) return;
   const OpenPopup& popup = open_[level];
-  if (painter_ && popup.hdc != 0)
+  if (painter_ && popup.hdc)
     painter_->PaintFrame(popup.hdc, {0, 0, popup.rect.right - popup.rect.left, popup.rect.bottom - popup.rect.top});
   for (int32_t i = 0; i < static_cast<int32_t>(open_[level].entries.size()); ++i) {
     if (level >= open_.size()) return;
@@ -253,7 +253,7 @@ void MenuTracker::PaintDivider(size_t level, int32_t position) {
   const MenuEntry* e = EntryAt(level, position);
   if (e == nullptr || position == 0 || (e->flags & MF_MENUBARBREAK) == 0) return;
   const OpenPopup& popup = open_[level];
-  if (!painter_ || popup.hdc == 0 || static_cast<size_t>(position) >= popup.entries.size()) return;
+  if (!painter_ || !popup.hdc || static_cast<size_t>(position) >= popup.entries.size()) return;
   const int32_t left = popup.entries[static_cast<size_t>(position)].left - popup.rect.left - kBarGap;
   painter_->PaintColumnDivider(popup.hdc,
                                {left, kBorder, left + kBarGap, popup.rect.bottom - popup.rect.top - kBorder});
@@ -267,7 +267,7 @@ void MenuTracker::PaintEntry(size_t level, int32_t position, UINT action) {
   const UINT state = ItemState(*e, popup.highlighted == position);
   const bool has_sub_menu = e->submenu != 0;
   if ((e->flags & MF_OWNERDRAW) == 0) {
-    if (painter_ && popup.hdc != 0) painter_->PaintEntry(popup.hdc, *e, item, state);
+    if (painter_ && popup.hdc) painter_->PaintEntry(popup.hdc, *e, item, state);
   } else {
     DRAWITEMSTRUCT dis{ODT_MENU, 0, static_cast<UINT>(e->id), action, state, popup.menu, popup.hdc, item, e->item_data};
     PinnedStruct<DRAWITEMSTRUCT> pinned(dis);
@@ -275,7 +275,7 @@ void MenuTracker::PaintEntry(size_t level, int32_t position, UINT action) {
     // The owner may have closed this menu or changed it.
     if (level >= open_.size() || EntryAt(level, position) == nullptr) return;
   }
-  if (has_sub_menu && painter_ && open_[level].hdc != 0) painter_->PaintSubMenuArrow(open_[level].hdc, item, state);
+  if (has_sub_menu && painter_ && open_[level].hdc) painter_->PaintSubMenuArrow(open_[level].hdc, item, state);
 }
 
 void MenuTracker::Highlight(size_t level, int32_t position, bool by_mouse) {

@@ -30,7 +30,7 @@ struct OpenPopup {
   RECT rect;                  // on the screen
   std::vector<RECT> entries;  // on the screen, one per entry
   int32_t highlighted = -1;   // position, -1 for none
-  int32_t hdc = 0;            // the surface the entries are painted on (0: none)
+  HDC hdc;                    // the surface the entries are painted on (0: none)
 };
 
 // Where an open menu's pixels go: a surface per open menu, with a plain
@@ -40,16 +40,16 @@ class MenuPainter {
  public:
   virtual ~MenuPainter() = default;
   // A device context for a surface of the menu's size; 0 for none.
-  virtual int32_t OpenSurface(HMENU menu, const RECT& screen_rect) = 0;
-  virtual void CloseSurface(HMENU menu, int32_t hdc) = 0;
+  virtual HDC OpenSurface(HMENU menu, const RECT& screen_rect) = 0;
+  virtual void CloseSurface(HMENU menu, HDC hdc) = 0;
   // The frame and background, before any entry is painted.
-  virtual void PaintFrame(int32_t hdc, const RECT& client) = 0;
-  virtual void PaintEntry(int32_t hdc, const MenuEntry& entry, const RECT& item, UINT state) = 0;
+  virtual void PaintFrame(HDC dc, const RECT& client) = 0;
+  virtual void PaintEntry(HDC dc, const MenuEntry& entry, const RECT& item, UINT state) = 0;
   // What the system adds to entries, owner-drawn ones too: the dividing
   // line in the gap before a MF_MENUBARBREAK column, and the arrow at the
   // right edge of an entry that holds a sub-menu (painted after the entry).
-  virtual void PaintColumnDivider(int32_t hdc, const RECT& gap) = 0;
-  virtual void PaintSubMenuArrow(int32_t hdc, const RECT& item, UINT state) = 0;
+  virtual void PaintColumnDivider(HDC dc, const RECT& gap) = 0;
+  virtual void PaintSubMenuArrow(HDC dc, const RECT& item, UINT state) = 0;
   // Sizes an entry that is not owner-drawn.
   virtual void MeasureEntry(const MenuEntry& entry, UINT* width, UINT* height) = 0;
 };

@@ -9,12 +9,12 @@
 
 #include <cstdint>
 
+#include "platform/win32/packing.h"
 #include "platform/win32/types.h"
 
 namespace win32 {
 
 using HMENU = int32_t;
-using UINT = uint32_t;
 
 // Entry flags (AppendMenuA, InsertMenuA, ModifyMenuA, GetMenuState).
 inline constexpr UINT MF_STRING = 0x0000;
@@ -109,7 +109,7 @@ struct DRAWITEMSTRUCT {
   UINT itemAction = 0;
   UINT itemState = 0;
   int32_t hwndItem = 0;
-  int32_t hDC = 0;
+  HDC hDC;
   RECT rcItem;
   int32_t itemData = 0;
 };
@@ -150,7 +150,8 @@ BOOL TrackPopupMenuEx(HMENU hMenu, UINT uFlags, int32_t x, int32_t y, HWND hWnd,
 
 namespace win32 {
 
-// The menu messages' parameters, packed and unpacked here only.
+// The menu messages' parameters, packed and unpacked here only (with the
+// word packing of packing.h).
 struct MenuSelect {
   int32_t item = 0;   // identifier, or the position of an entry holding a sub-menu
   UINT flags = 0;     // MF_*; 0xFFFF with menu 0 when the loop ends
@@ -163,17 +164,13 @@ struct MenuChar {
 };
 
 constexpr MenuSelect UnpackMenuSelect(WPARAM wParam, LPARAM lParam) {
-  return {static_cast<int32_t>(static_cast<uint32_t>(wParam) & 0xFFFFu), static_cast<uint32_t>(wParam) >> 16, lParam};
+  return {LOWORD(wParam), static_cast<UINT>(HIWORD(wParam)), lParam};
 }
-constexpr WPARAM PackMenuSelect(int32_t item, UINT flags) {
-  return static_cast<WPARAM>((static_cast<uint32_t>(item) & 0xFFFFu) | ((flags & 0xFFFFu) << 16));
-}
+constexpr WPARAM PackMenuSelect(int32_t item, UINT flags) { return MAKEWPARAM(item, static_cast<int32_t>(flags)); }
 constexpr MenuChar UnpackMenuChar(WPARAM wParam, LPARAM lParam) {
-  return {static_cast<int32_t>(static_cast<uint32_t>(wParam) & 0xFFFFu), static_cast<uint32_t>(wParam) >> 16, lParam};
+  return {LOWORD(wParam), static_cast<UINT>(HIWORD(wParam)), lParam};
 }
 // A WM_MENUCHAR answer: MNC_* in the high word, a position in the low one.
-constexpr LRESULT MenuCharResult(int32_t code, int32_t position) {
-  return static_cast<LRESULT>((static_cast<uint32_t>(code) << 16) | (static_cast<uint32_t>(position) & 0xFFFFu));
-}
+constexpr LRESULT MenuCharResult(int32_t code, int32_t position) { return MAKELONG(position, code); }
 
 }  // namespace win32

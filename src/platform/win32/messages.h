@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "platform/win32/packing.h"
 #include "platform/win32/types.h"
 
 namespace win32 {
@@ -23,21 +24,21 @@ struct KeyFlags {
   friend bool operator==(const KeyFlags&, const KeyFlags&) = default;
 };
 
+// The low word holds the repeat count; the high word the scan code (bits
+// 0-7) and the flags (8: extended, 13: alt, 14: was down, 15: released).
 constexpr LPARAM PackKeyFlags(const KeyFlags& f) {
-  uint32_t v = (static_cast<uint32_t>(f.repeat) & 0xFFFFu) |
-               ((static_cast<uint32_t>(f.scan_code) & 0xFFu) << 16);
-  if (f.extended) v |= 1u << 24;
-  if (f.alt) v |= 1u << 29;
-  if (f.was_down) v |= 1u << 30;
-  if (f.released) v |= 1u << 31;
-  return static_cast<LPARAM>(v);
+  int32_t high = f.scan_code & 0xFF;
+  if (f.extended) high |= 1 << 8;
+  if (f.alt) high |= 1 << 13;
+  if (f.was_down) high |= 1 << 14;
+  if (f.released) high |= 1 << 15;
+  return MAKELPARAM(f.repeat, high);
 }
 
 constexpr KeyFlags UnpackKeyFlags(LPARAM lParam) {
-  uint32_t v = static_cast<uint32_t>(lParam);
-  return KeyFlags{static_cast<int32_t>(v & 0xFFFFu), static_cast<int32_t>((v >> 16) & 0xFFu),
-                  (v & (1u << 24)) != 0,      (v & (1u << 29)) != 0,
-                  (v & (1u << 30)) != 0,      (v & (1u << 31)) != 0};
+  const int32_t high = HIWORD(lParam);
+  return KeyFlags{LOWORD(lParam),         high & 0xFF,           (high & (1 << 8)) != 0, (high & (1 << 13)) != 0,
+                  (high & (1 << 14)) != 0, (high & (1 << 15)) != 0};
 }
 
 // WM_SETFOCUS / WM_KILLFOCUS carry the other window in wParam.

@@ -32,8 +32,9 @@ Window* Lookup(HWND h) {
   return w;
 }
 
-// Adds `part` (client coordinates) to the window's update and to the
-// children it covers.
+// Adds `part` (client coordinates) to the window's update and gives the
+// children what it covers of the whole update: the one rectangle may have
+// grown past `part`, and a child must paint wherever its parent will.
 void Invalidate(HWND h, const RECT& part, bool erase) {
   Window* w = Find(h);
   if (w == nullptr) return;
@@ -41,9 +42,10 @@ void Invalidate(HWND h, const RECT& part, bool erase) {
   if (Empty(r)) return;
   w->update = Union(w->update, r);
   w->erase = w->erase || erase;
+  const RECT update = w->update;
   for (HWND child : Current().windows().ChildrenOf(h)) {
     const Window* c = Find(child);
-    if (c != nullptr) Invalidate(child, Offset(r, -c->origin.x, -c->origin.y), erase);
+    if (c != nullptr) Invalidate(child, Offset(update, -c->origin.x, -c->origin.y), erase);
   }
 }
 

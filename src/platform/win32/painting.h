@@ -48,8 +48,8 @@ HDC GetDC(HWND hWnd);
 int32_t ReleaseDC(HWND hWnd, HDC hDC);
 
 // A device context as a message's wParam (WM_ERASEBKGND) and back.
-inline WPARAM WParamFromHdc(HDC dc) { return static_cast<WPARAM>(dc.value); }
-inline HDC HdcFromWParam(WPARAM w) { return HDC(static_cast<uint32_t>(w)); }
+inline WPARAM WParamFromHdc(HDC dc) { return HandleValue(dc); }
+inline HDC HdcFromWParam(WPARAM w) { return HdcFromHandleValue(w); }
 
 // Ours: what DefWindowProcA does for WM_ERASEBKGND: fills the client area
 // with the window's background brush; false when it has none.

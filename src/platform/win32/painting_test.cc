@@ -67,6 +67,21 @@ TEST_F(PaintingTest, InvalidatedPartsAddUpUntilPainted) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
 }
 
+TEST_F(PaintingTest, AChildPaintsWhereverItsParentWillAsPartsGrowTogether) {
+  HWND parent = Painted(HWND{}, 0, 0, 100, 100, kRed);
+  HWND between = Painted(parent, 40, 40, 20, 20, kBlue);
+  // Two corners invalidated: the parent's one rectangle spans the child
+  // between them, so the child must paint over the parent there again.
+  RECT a{0, 0, 10, 10}, b{90, 90, 100, 100};
+  InvalidateRect(parent, &a, 0);
+  InvalidateRect(parent, &b, 0);
+  RECT update;
+  EXPECT_TRUE(GetUpdateRect(between, &update, 0));
+  EXPECT_EQ(update, (RECT{0, 0, 20, 20}));
+  std::shared_ptr<gdi::Surface> picture = PictureOfWindow(parent);
+  EXPECT_EQ(picture->GetColor(50, 50), kBlue);
+}
+
 TEST_F(PaintingTest, PaintComesAfterPostedMessagesAndBeforeTimers) {
   HWND w = MakeWindow();
   ShowWindow(w, SW_SHOW);
