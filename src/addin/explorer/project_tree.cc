@@ -5,6 +5,7 @@
 #include "addin/explorer/folders.h"
 #include "addin/explorer/host_lookup.h"
 #include "addin/keys/node_key.h"
+#include "addin/toolwindow/code_tree_loader.h"
 #include "platform/com/error.h"
 #include "platform/com/text.h"
 #include "platform/comctl/constants.h"
@@ -109,7 +110,7 @@ bool ProjectTree::AddComponentNode(std::u16string_view text, std::u16string_view
   // An expanded component holds its code tree, not a placeholder.
   bool whole = com::IgnoreErrors([&] {
     std::u16string placeholder = keys::PlaceholderKey(key);
-    if (node->Children() == 0 && !Find(placeholder)) Nodes()->Add(node, comctl::tvwChild, placeholder, u"Code List");
+    if (node->Children() == 0 && !Find(placeholder)) Nodes()->Add(node, comctl::tvwChild, placeholder, std::u16string(toolwindow::kPlaceholderText));
   });
   if (whole) return true;
   // Without its placeholder the component could never be expanded.
