@@ -5,6 +5,7 @@
 #include "addin/explorer/folders.h"
 #include "addin/explorer/host_lookup.h"
 #include "addin/keys/node_key.h"
+#include "addin/toolwindow/code_tree_loader.h"
 #include "platform/com/error.h"
 #include "platform/com/text.h"
 #include "platform/comctl/constants.h"
@@ -31,18 +32,18 @@ constexpr int32_t kErrKeyNotUnique = 35602;
 
 ProjectTree::ProjectTree(toolwindow::DocState& doc) : doc_(doc), sinks_(*this) {}
 
-comctl::Nodes* ProjectTree::Nodes() {
+comctl::Nodes* ProjectTree::Nodes() const {
   if (doc_.nodes) return doc_.nodes.get();
   return doc_.treMain ? doc_.treMain->Nodes().get() : nullptr;
 }
 
-std::shared_ptr<Node> ProjectTree::Find(std::u16string_view key) {
+std::shared_ptr<Node> ProjectTree::Find(std::u16string_view key) const {
   comctl::Nodes* nodes = Nodes();
   return nodes ? nodes->Find(key) : nullptr;
 }
 
 bool ProjectTree::NodeExists(std::u16string_view key) const {
-  return const_cast<ProjectTree*>(this)->Find(key) != nullptr;
+  return Find(key) != nullptr;
 }
 
 std::shared_ptr<Node> ProjectTree::GetFolderNode(std::u16string_view projectName, std::u16string_view folderName) {
@@ -71,9 +72,9 @@ std::shared_ptr<Node> ProjectTree::GetFolderNode(std::u16string_view projectName
   return node;
 }
 
-void ProjectTree::AddComponentNode(std::u16string_view text, std::u16string_view folderName,
+bool ProjectTree::AddComponentNode(std::u16string_view text, std::u16string_view folderName,
                                    std::u16string_view projectName) {
-  if (text.empty()) return;  // a component the IDE tells nothing about
+  if (text.empty()) return false;  // a component the IDE tells nothing about
   std::u16string key = keys::ComponentKey(text, projectName);
   std::shared_ptr<Node> folder = Find(keys::FolderKey(folderName, projectName));
   if (!folder) {
@@ -82,8 +83,9 @@ void ProjectTree::AddComponentNode(std::u16string_view text, std::u16string_view
       if (auto project = FindProject(*doc_.VBInstance, projectName)) AddFolderToList(*project, folderName);
     }
   }
-  if (!folder) return;
+  if (!folder) return false;
   std::shared_ptr<Node> node = Find(key);
+  bool added = false;
   com::IgnoreErrors([&] {
     if (node) return;
     // Components mostly come in name order, so the last child is looked
@@ -102,13 +104,18 @@ void ProjectTree::AddComponentNode(std::u16string_view text, std::u16string_view
                                  toolwindow::kImageComponent)
                   : Nodes()->Add(folder, comctl::tvwChild, key, std::u16string(text), toolwindow::kImageComponent,
                                  toolwindow::kImageComponent);
+    added = true;
   });
-  if (!node) return;
+  if (!node) return false;
   // An expanded component holds its code tree, not a placeholder.
-  com::IgnoreErrors([&] {
+  bool whole = com::IgnoreErrors([&] {
     std::u16string placeholder = keys::PlaceholderKey(key);
-    if (node->Children() == 0 && !Find(placeholder)) Nodes()->Add(node, comctl::tvwChild, placeholder, u"Code List");
+    if (node->Children() == 0 && !Find(placeholder)) Nodes()->Add(node, comctl::tvwChild, placeholder, std::u16string(toolwindow::kPlaceholderText));
   });
+  if (whole) return true;
+  // Without its placeholder the component could never be expanded.
+  if (added) com::IgnoreErrors([&] { Nodes()->Remove(node); });
+  return !added;
 }
 
 void ProjectTree::RemoveComponentNode(std::u16string_view componentName, std::u16string_view projectName) {
@@ -141,7 +148,7 @@ void ProjectTree::AddProjectNode(vbide::VBProject& project) {
     for (int32_t i = 1; i <= count; ++i) {
       std::shared_ptr<vbide::VBComponent> component;
       if (!com::IgnoreErrors([&] { component = components->Item(i); }) || !component) continue;
-      AddComponentNode(ComponentDisplayName(*component), GetComponentFolder(*component), name);
+      if (!AddComponentNode(ComponentDisplayName(*component), GetComponentFolder(*component), name)) ++left_out_;
     }
   });
   com::IgnoreErrors([&] {
@@ -212,6 +219,7 @@ void ProjectTree::Reload() {
   doc_.treMain->Sorted(false);
   doc_.d_components.clear();
   doc_.nodeRoot.reset();
+  left_out_ = 0;
   try {
     if (doc_.VBInstance) {
       Nodes()->Clear();
@@ -226,6 +234,10 @@ void ProjectTree::Reload() {
     // What was filled stays; the tree is shown again below.
   }
   doc_.treMain->Visible(true);
+  if (left_out_ > 0) {
+    win32::MsgBox(u"The tree cannot hold every component: " + com::DecimalText(left_out_) + u" are not shown.",
+                  win32::vbOKOnly | win32::vbExclamation);
+  }
 }
 
 }  // namespace explorer

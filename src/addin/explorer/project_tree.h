@@ -22,7 +22,7 @@ class ProjectTree {
 
   bool NodeExists(std::u16string_view key) const;
   // The node of a key, or null.
-  std::shared_ptr<comctl::Node> Find(std::u16string_view key);
+  std::shared_ptr<comctl::Node> Find(std::u16string_view key) const;
   // Finds the project's folder node (case ignored) or inserts it among the
   // project's folders in name order; null without the project node.
   std::shared_ptr<comctl::Node> GetFolderNode(std::u16string_view projectName, std::u16string_view folderName);
@@ -31,8 +31,9 @@ class ProjectTree {
   void AddProjectNode(vbide::VBProject& project);
   // The component's node in name order in its folder, with its code
   // placeholder while it has no children; the folder is made (and listed
-  // in the project) when missing.
-  void AddComponentNode(std::u16string_view text, std::u16string_view folderName, std::u16string_view projectName);
+  // in the project) when missing. A component is added whole or not at all
+  // (the tree holds at most 32,767 nodes): false when it is not shown.
+  bool AddComponentNode(std::u16string_view text, std::u16string_view folderName, std::u16string_view projectName);
   void RemoveComponentNode(std::u16string_view componentName, std::u16string_view projectName);
   // Removes a project's node and forgets its cached components.
   void RemoveProjectNode(std::u16string_view projectName);
@@ -40,6 +41,8 @@ class ProjectTree {
   void CreateFolder(vbide::VBProject& project, std::u16string_view folderName);
   // Asks for a folder name and creates it in the project of the node.
   void NewFolder(std::u16string_view nodeKey);
+  // Rebuilds the tree. When the tree cannot hold every component, the
+  // person is told how many are not shown.
   void Reload();
 
   // The cached component of a component key, while it still is that
@@ -53,10 +56,11 @@ class ProjectTree {
   EventSinks& sinks() { return sinks_; }
 
  private:
-  comctl::Nodes* Nodes();
+  comctl::Nodes* Nodes() const;
 
   toolwindow::DocState& doc_;
   EventSinks sinks_;
+  int32_t left_out_ = 0;  // components AddProjectNode could not show
 };
 
 }  // namespace explorer

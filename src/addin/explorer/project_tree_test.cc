@@ -147,6 +147,98 @@ TEST_F(ProjectTreeTest, ACachedComponentOfAClosedProjectIsNotHandedOut) {
   EXPECT_TRUE(doc.d_components.empty());
 }
 
+// A host with one project of many modules and nothing else, for a tree
+// that fills up; what the explorer does not ask for raises.
+[[noreturn]] void Unsupported() { throw com::Error(438, u"FakeHost", u"not supported"); }
+
+struct FakeComponent : vbide::VBComponent {
+  explicit FakeComponent(std::u16string n) : name(std::move(n)) {}
+  std::u16string Name() override { return name; }
+  void Name(const std::u16string&) override { Unsupported(); }
+  vbide::vbext_ComponentType Type() override { return vbide::vbext_ct_StdModule; }
+  std::u16string FileNames(int16_t) override { return name + u".bas"; }
+  std::shared_ptr<vbide::VBComponents> Collection() override { return collection.lock(); }
+  bool IsDirty() override { return false; }
+  void Activate() override { Unsupported(); }
+  std::shared_ptr<vbide::CodeModule> CodeModule() override { return nullptr; }
+  std::u16string ReadProperty(const std::u16string&) override { Unsupported(); }
+  void WriteProperty(const std::u16string&, const std::u16string&) override { Unsupported(); }
+  std::u16string name;
+  std::weak_ptr<vbide::VBComponents> collection;
+};
+
+struct FakeProject : vbide::VBProject, vbide::VBComponents {
+  std::u16string Name() override { return u"Big"; }
+  void Name(const std::u16string&) override { Unsupported(); }
+  std::shared_ptr<vbide::VBComponents> VBComponents() override { return components_of(); }
+  std::u16string ReadProperty(const std::u16string&, const std::u16string&) override { return list; }
+  void WriteProperty(const std::u16string&, const std::u16string&, const std::u16string& value) override {
+    list = value;
+  }
+  int32_t Count() override { return static_cast<int32_t>(components.size()); }
+  std::shared_ptr<vbide::VBComponent> Item(int32_t index) override { return components.at(index - 1); }
+  std::shared_ptr<vbide::VBComponent> Item(const std::u16string&) override { Unsupported(); }
+  void Remove(const std::shared_ptr<vbide::VBComponent>&) override { Unsupported(); }
+  std::shared_ptr<vbide::VBComponent> AddFile(const std::u16string&, bool) override { Unsupported(); }
+  std::shared_ptr<vbide::VBProject> Parent() override { return self.lock(); }
+  std::shared_ptr<vbide::VBComponents> components_of() { return std::shared_ptr<vbide::VBComponents>(self.lock(), this); }
+  std::u16string_view TypeName() const override { return u"VBProject"; }
+  std::vector<std::shared_ptr<FakeComponent>> components;
+  std::u16string list;
+  std::weak_ptr<FakeProject> self;
+};
+
+struct FakeHost : vbide::VBE, vbide::VBProjects {
+  std::shared_ptr<vbide::VBProjects> VBProjects() override { return {self.lock(), static_cast<vbide::VBProjects*>(this)}; }
+  std::shared_ptr<vbide::VBProject> ActiveVBProject() override { return project; }
+  void ActiveVBProject(const std::shared_ptr<vbide::VBProject>&) override { Unsupported(); }
+  std::shared_ptr<vbide::CodePane> ActiveCodePane() override { return nullptr; }
+  std::shared_ptr<vbide::Windows> Windows() override { Unsupported(); }
+  std::shared_ptr<vbide::CommandBars> CommandBars() override { Unsupported(); }
+  std::shared_ptr<vbide::Events> Events() override { return nullptr; }
+  int32_t Count() override { return 1; }
+  std::shared_ptr<vbide::VBProject> Item(int32_t index) override {
+    if (index != 1) Unsupported();
+    return project;
+  }
+  std::shared_ptr<vbide::VBProject> Item(const std::u16string& name) override {
+    if (name != u"Big") Unsupported();
+    return project;
+  }
+  std::shared_ptr<vbide::VBProject> StartProject() override { return project; }
+  void StartProject(const std::shared_ptr<vbide::VBProject>&) override { Unsupported(); }
+  std::u16string_view TypeName() const override { return u"VBE"; }
+  std::shared_ptr<FakeProject> project;
+  std::weak_ptr<FakeHost> self;
+};
+
+// A project too big for the tree (it holds 32,767 nodes): components are
+// shown whole or not at all, and the person is told how many are missing.
+TEST_F(ExplorerTest, AProjectTooBigForTheTreeIsShownInWholeComponentsAndSaysSo) {
+  constexpr int kModules = 16390;
+  auto host = std::make_shared<FakeHost>();
+  host->self = host;
+  host->project = std::make_shared<FakeProject>();
+  host->project->self = host->project;
+  for (int i = 0; i < kModules; ++i) {
+    auto c = std::make_shared<FakeComponent>(u"m" + com::DecimalText(100000 + i));
+    c->collection = host->project->components_of();
+    host->project->components.push_back(c);
+  }
+  doc.VBInstance = host;
+  tree->Reload();
+  auto folder = Node(u"Type~Modules~Big");
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(folder->Children(), 16382);
+  for (auto n = folder->Child(); n; n = n->Next()) ASSERT_EQ(n->Children(), 1) << com::ToUtf8(n->Key());
+  EXPECT_TRUE(Node(u"Project~Big")->Bold());
+  ASSERT_EQ(person().shown().size(), 1u);
+  EXPECT_EQ(person().shown()[0].text, u"The tree cannot hold every component: 8 are not shown.");
+  EXPECT_EQ(person().shown()[0].flags, win32::vbExclamation);
+  EXPECT_TRUE(doc.treMain->Visible());
+  EXPECT_EQ(host->project->list, u";Modules;");
+}
+
 class NewFolderTest : public ProjectTreeTest {};
 
 TEST_F(NewFolderTest, ATypedNameAfterARefusedOneBecomesAFolderThatOutlivesTheProject) {

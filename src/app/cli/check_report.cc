@@ -40,7 +40,7 @@ class JsonReport final : public CheckReport {
                     {"project", file.project.empty() ? json(nullptr) : json(file.project)},
                     {"projects", file.projects},
                     {"line", f.line},
-                    {"rule", f.rule->id},
+                    {"rule", std::string(f.rule->id())},
                     {"severity", "error"},
                     {"message", f.message}};
     if (f.opened_line) finding["opened"] = {{"line", *f.opened_line}, {"text", f.opened_text}};
@@ -61,7 +61,7 @@ class SarifReport final : public CheckReport {
   explicit SarifReport(std::ostream& out) : out_(out) {
     json rules = json::array();
     for (const Rule& rule : BlockRules()) {
-      rules.push_back({{"id", rule.id},
+      rules.push_back({{"id", std::string(rule.id())},
                        {"shortDescription", {{"text", rule.title}}},
                        {"fullDescription", {{"text", rule.description}}},
                        {"defaultConfiguration", {{"level", "error"}}}});
@@ -75,7 +75,7 @@ class SarifReport final : public CheckReport {
       return json{{"artifactLocation", {{"uri", PathUri(file.path)}}}, {"region", {{"startLine", std::max(line, 1)}}}};
     };
     std::string qualified = file.project.empty() ? file.component : file.project + "." + file.component;
-    json result = {{"ruleId", f.rule->id},
+    json result = {{"ruleId", std::string(f.rule->id())},
                    {"ruleIndex", f.rule - BlockRules().data()},
                    {"level", "error"},
                    {"message", {{"text", f.message}}},

@@ -255,6 +255,12 @@ TEST(CommandLineTest, JsonAndSarifDocuments) {
   EXPECT_EQ(Count(check.out, "\x1b"), 0u) << "JSON escapes control characters";
   EXPECT_EQ(SchemaProblems("check.schema.json", doc), std::vector<std::string>());
 
+  dir.Write("kinds.bas", "Enum E\r\n  Dim x As Long\r\nEnd Enum\r\nSub A()\r\nElse\r\nEnd Sub\r\n");
+  json kinds = json::parse(Fernwick(dir, "check --format json kinds.bas").out)["findings"];
+  ASSERT_EQ(kinds.size(), 2u);
+  EXPECT_EQ(kinds[0]["rule"], "misplaced-declaration");
+  EXPECT_EQ(kinds[1]["rule"], "unopened-block");
+
   Outcome tree = Fernwick(dir, "tree --format json --options SortByName=off P/open.bas");
   EXPECT_EQ(SchemaProblems("tree.schema.json", json::parse(tree.out)), std::vector<std::string>());
   json components = json::parse(tree.out)["components"];
@@ -273,7 +279,8 @@ TEST(CommandLineTest, JsonAndSarifDocuments) {
   json run = log["runs"][0];
   std::vector<std::string> rule_ids;
   for (const json& rule : run["tool"]["driver"]["rules"]) rule_ids.push_back(rule["id"]);
-  EXPECT_EQ(rule_ids, (std::vector<std::string>{"unclosed-block", "unopened-block", "next-nesting"}));
+  EXPECT_EQ(rule_ids, (std::vector<std::string>{"unclosed-block", "unopened-block", "next-nesting",
+                                                "misplaced-declaration"}));
   ASSERT_EQ(run["results"].size(), 3u);
   for (const json& result : run["results"]) {
     EXPECT_EQ(rule_ids[result["ruleIndex"].get<size_t>()], result["ruleId"]);

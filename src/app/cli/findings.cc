@@ -4,25 +4,33 @@
 #include <unordered_map>
 
 #include "addin/engine/code_tree.h"
+#include "addin/engine/error_kind.h"
 #include "addin/keys/node_key.h"
 #include "platform/com/text.h"
 
 namespace app {
 namespace {
 
-constexpr Rule kRules[] = {
-    {"unclosed-block", "A block is never closed",
-     "A block (Sub, If, For, Select Case, ...) has no end statement before the next procedure or the end of the file. "
-     "The note points at the statement that opened it."},
-    {"unopened-block", "A block end or branch without its start",
-     "An end statement, Next, Loop, Wend, Else, Case or #Else/#End If appears where no matching block is open."},
-    {"next-nesting", "Next closes the wrong For",
+// One per rule id (engine::ErrorRuleId, shared with the language server's
+// diagnostics), each named by one of the error kinds it covers.
+const Rule kRules[] = {
+    {engine::ErrorKind::kBlockNotClosed, "A block is never closed",
+     "A block (Sub, If, For, Select Case, ...) has no end statement before the next procedure or the end of the "
+     "file. The finding stands where the block had to be closed; the note points at the statement that opened it."},
+    {engine::ErrorKind::kEndWithoutStart, "A block end or branch without its start",
+     "An End statement, Next, Loop, Wend, Else, ElseIf, Case, #Else, #ElseIf or #End If where its block is not the "
+     "innermost open one."},
+    {engine::ErrorKind::kNextNesting, "Next closes the wrong For",
      "A Next names a variable other than the one of the innermost open For."},
+    {engine::ErrorKind::kMisplacedDeclaration, "A declaration inside an Enum or Type",
+     "A variable declaration inside an Enum or Type block, which cannot hold one."},
 };
 
-const Rule& RuleOf(std::u16string_view line_id, std::u16string_view text) {
-  if (line_id.starts_with(u"ERROR~")) return kRules[0];
-  if (text.starts_with(u"ERROR NEXT")) return kRules[2];
+const Rule& RuleOf(const engine::clsLine& line) {
+  std::string_view id = engine::ErrorRuleId(engine::ErrorKindOf(line));
+  for (const Rule& rule : kRules) {
+    if (rule.id() == id) return rule;
+  }
   return kRules[1];
 }
 
@@ -44,7 +52,9 @@ std::vector<Finding> FindBlockErrors(std::u16string_view component_key, const id
   engine::LoadedCode code = engine::LoadCode(component_key, source.code_text, options);
   const std::vector<engine::CodeNode>& nodes = code.nodes;
   const int32_t last_line = source.file_lines.empty() ? 1 : source.file_lines.back();
-  auto left_open = [&](size_t i) { return std::u16string_view(nodes[i].line->LineID).starts_with(u"ERROR~"); };
+  auto left_open = [&](size_t i) {
+    return engine::ErrorKindOf(*nodes[i].line) == engine::ErrorKind::kBlockNotClosed;
+  };
 
   // For each node, the next one that is not an error for a block left open.
   std::vector<size_t> next_statement(nodes.size() + 1, nodes.size());
@@ -56,10 +66,10 @@ std::vector<Finding> FindBlockErrors(std::u16string_view component_key, const id
     if (nodes[i].colour != engine::errColor) continue;
     std::u16string_view id = nodes[i].line->LineID;
     Finding finding;
-    finding.rule = &RuleOf(id, nodes[i].line->LineContent);
+    finding.rule = &RuleOf(*nodes[i].line);
     finding.message = com::ToUtf8(nodes[i].line->LineContent);
     std::optional<int32_t> index = keys::TrailingLineIndex(id);
-    if (finding.rule != &kRules[0]) {
+    if (finding.rule->kind != engine::ErrorKind::kBlockNotClosed) {
       finding.line = FileLine(source, index);
       findings.push_back(std::move(finding));
       continue;

@@ -12,15 +12,18 @@
 #include <vector>
 
 #include "addin/engine/display_options.h"
+#include "addin/engine/error_kind.h"
 #include "platform/ide/component_file.h"
 
 namespace app {
 
-// One kind of block error. Ids never change once published.
+// One kind of block error; its id (engine::ErrorRuleId) never changes once
+// published.
 struct Rule {
-  const char* id;           // "unclosed-block"
+  engine::ErrorKind kind;   // one of the kinds it covers
   const char* title;        // a short sentence for tools that list rules
   const char* description;  // what it means and what to do
+  std::string_view id() const { return engine::ErrorRuleId(kind); }
 };
 
 // Every rule, in a fixed order (SARIF lists them by index).

@@ -58,7 +58,20 @@ bool EndsWithContinuation(std::u16string_view line) {
 class Builder {
  public:
   Builder(const Document& document, const ide::ComponentSource& source, Analysis& analysis)
-      : document_(document), source_(source), a_(analysis), continued_to_(document.LineCount(), -1) {}
+      : document_(document), source_(source), a_(analysis), continued_to_(document.LineCount(), -1) {
+    if (!document.HasLoneCr()) return;
+    // File lines end at LF only; the document's also at a lone CR.
+    const std::u16string& text = document.Text();
+    int32_t line = 0;
+    doc_line_of_file_line_.push_back(0);
+    for (size_t i = 0; i < text.size(); ++i) {
+      if (text[i] == u'\n') {
+        doc_line_of_file_line_.push_back(++line);
+      } else if (text[i] == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n')) {
+        ++line;
+      }
+    }
+  }
 
   void Run() {
     Collect();
@@ -70,7 +83,12 @@ class Builder {
     std::optional<int32_t> index = keys::TrailingLineIndex(line.LineID);
     int32_t last = static_cast<int32_t>(document_.LineCount()) - 1;
     if (!index || *index >= static_cast<int32_t>(source_.file_lines.size())) return 0;
-    return std::clamp(source_.file_lines[*index] - 1, 0, last);
+    int32_t file_line = source_.file_lines[*index] - 1;
+    if (!doc_line_of_file_line_.empty()) {
+      int32_t known = static_cast<int32_t>(doc_line_of_file_line_.size()) - 1;
+      file_line = doc_line_of_file_line_[std::clamp(file_line, 0, known)];
+    }
+    return std::clamp(file_line, 0, last);
   }
 
   // The last line of a statement continued with " _".
@@ -205,6 +223,7 @@ class Builder {
   const ide::ComponentSource& source_;
   Analysis& a_;
   std::vector<int32_t> continued_to_;
+  std::vector<int32_t> doc_line_of_file_line_;  // only when the two counts differ
   std::vector<Word> word_;  // by line index
 };
 

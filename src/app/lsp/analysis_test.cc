@@ -232,6 +232,16 @@ TEST(Diagnostics, EveryErrorLineOnTheStatementItConcerns) {
   EXPECT_EQ(diagnostics[1]["range"], json::parse(R"({"start":{"line":6,"character":4},"end":{"line":6,"character":8}})"));
 }
 
+// A lone CR ends a line for the editor but not in a component file.
+TEST(Diagnostics, StandOnTheEditorsLinesWhenALoneCarriageReturnSplitsOne) {
+  Document document(u"Sub A()\r\nx = 1 ' a\rb\r\n    Else\r\nEnd Sub\r\n");
+  auto analysis = AnalyzeText(document);
+  json diagnostics = DiagnosticsJson(*analysis, document);
+  ASSERT_EQ(diagnostics.size(), 1u);
+  EXPECT_EQ(diagnostics[0]["message"], "NO START IF");
+  EXPECT_EQ(diagnostics[0]["range"]["start"]["line"], 3);
+}
+
 TEST(Diagnostics, TextThatIsNotSourceIsOneDiagnostic) {
   Document document(std::u16string(u"Sub A()\r\nx") + std::u16string(1, u'\0') + u"y\r\n");
   auto analysis = AnalyzeText(document);

@@ -11,11 +11,13 @@ void Document::SetText(std::u16string text) {
 
 void Document::IndexLines() {
   line_starts_.assign(1, 0);
+  lone_cr_ = false;
   for (size_t i = 0; i < text_.size(); ++i) {
     if (text_[i] == u'\n') {
       line_starts_.push_back(i + 1);
     } else if (text_[i] == u'\r' && (i + 1 == text_.size() || text_[i + 1] != u'\n')) {
       line_starts_.push_back(i + 1);
+      lone_cr_ = true;
     }
   }
 }

@@ -26,6 +26,9 @@ class Document {
   const std::u16string& Text() const { return text_; }
   // Lines end at LF, CR LF or a lone CR, as the protocol has it.
   size_t LineCount() const { return line_starts_.size(); }
+  // Whether a CR that no LF follows ends a line somewhere: component files
+  // count their lines by LF alone, so their line numbers differ then.
+  bool HasLoneCr() const { return lone_cr_; }
   // The line without its line end.
   std::u16string_view Line(size_t line) const;
 
@@ -45,6 +48,7 @@ class Document {
 
   std::u16string text_;
   std::vector<size_t> line_starts_;
+  bool lone_cr_ = false;
 };
 
 }  // namespace lsp

@@ -20,7 +20,6 @@ constexpr size_t kMaxWorkspaceSymbols = 1000;
 
 constexpr int kLogError = 1;
 constexpr int kLogWarning = 2;
-constexpr int kLogInfo = 3;
 
 // A parameter that is missing or of the wrong type.
 struct ParamError : std::runtime_error {
@@ -337,6 +336,7 @@ void Server::HandleNotification(const std::string& method, const json& params) {
       {"textDocument/didSave", &Server::DidSave},
       {"workspace/didChangeConfiguration", &Server::DidChangeConfiguration},
       {"workspace/didChangeWorkspaceFolders", &Server::DidChangeWorkspaceFolders},
+      {"workspace/didChangeWatchedFiles", &Server::DidChangeWatchedFiles},
   };
   auto handler = kNotifications.find(method);
   if (handler == kNotifications.end()) return;  // initialized, $/cancelRequest (seen already) and others
@@ -352,6 +352,8 @@ void Server::HandleNotification(const std::string& method, const json& params) {
 json Server::Initialize(const json& params) {
   if (!params.is_object()) throw ParamError("\"params\" must be an object");
   initialized_ = true;
+  json hierarchical = params.value("/capabilities/textDocument/documentSymbol/hierarchicalDocumentSymbolSupport"_json_pointer, json(false));
+  hierarchical_symbols_ = hierarchical.is_boolean() && hierarchical.get<bool>();
   if (auto it = params.find("initializationOptions"); it != params.end() && !it->is_null()) {
     initialization_options_ = *it;
     ApplySettings(*it, "initializationOptions", true);
@@ -434,6 +436,18 @@ void Server::Rescan() {
   for (auto& [uri, doc] : documents_) {
     doc.analysis.reset();
     doc.dirty = true;
+  }
+}
+
+void Server::DidChangeWatchedFiles(const json& params) {
+  const json& changes = Member(params, "changes");
+  if (!changes.is_array()) throw ParamError("\"changes\" must be an array");
+  for (const json& change : changes) {
+    if (change.is_object() && change.contains("uri") && change["uri"].is_string() &&
+        IsProjectPath(PathOfUri(change["uri"].get<std::string>()))) {
+      Rescan();
+      return;
+    }
   }
 }
 
@@ -562,7 +576,23 @@ void Server::PublishDirty() {
 json Server::DocumentSymbols(const json& params) {
   OpenDocument& doc = Opened(params, "textDocument/documentSymbol");
   if (!doc.component) return json::array();
-  return DocumentSymbolsJson(Analysed(doc), doc.document, options_);
+  json symbols = DocumentSymbolsJson(Analysed(doc), doc.document, options_);
+  if (hierarchical_symbols_) return symbols;
+  // A client that takes only a flat list gets each symbol with its
+  // parent's name as container.
+  json flat = json::array();
+  auto flatten = [&](auto& self, json& level, const std::string& container) -> void {
+    for (json& symbol : level) {
+      json item = {{"name", symbol["name"]},
+                   {"kind", symbol["kind"]},
+                   {"location", {{"uri", doc.uri}, {"range", symbol["range"]}}}};
+      if (!container.empty()) item["containerName"] = container;
+      flat.push_back(std::move(item));
+      if (symbol.contains("children")) self(self, symbol["children"], symbol["name"].get<std::string>());
+    }
+  };
+  flatten(flatten, symbols, "");
+  return flat;
 }
 
 json Server::FoldingRanges(const json& params) {

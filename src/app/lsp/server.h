@@ -84,6 +84,7 @@ class Server {
   void DidSave(const nlohmann::json& params);
   void DidChangeConfiguration(const nlohmann::json& params);
   void DidChangeWorkspaceFolders(const nlohmann::json& params);
+  void DidChangeWatchedFiles(const nlohmann::json& params);
 
   OpenDocument& Opened(const nlohmann::json& params, const char* method);
   const Analysis& Analysed(OpenDocument& doc);
@@ -105,6 +106,7 @@ class Server {
   std::vector<std::filesystem::path> folders_;
   ProjectIndex projects_;
   std::set<std::string> cancelled_;  // request ids (as JSON text) cancelled in this batch
+  bool hierarchical_symbols_ = false;  // the client takes DocumentSymbol trees
   bool initialized_ = false;
   bool shut_down_ = false;
   bool exited_ = false;

@@ -11,6 +11,8 @@
 #include "platform/forms/form.h"
 #include "platform/forms/test_support.h"
 #include "platform/win32/constants.h"
+#include "platform/win32/keyboard.h"
+#include "platform/win32/message_queue.h"
 #include "platform/win32/window_api.h"
 #include "platform/win32/visibility.h"
 
@@ -141,6 +143,18 @@ TEST_F(FormTest, ModalShowDisablesTheOwnerUntilUnloadAndEndsWhenInputRunsOut) {
   person_.Click(form_.cmdOK);
   form_.Show(vbModal, owner);
   EXPECT_EQ(form_.log, (std::vector<std::string>{"Load", "OK", "Unload", "Terminate"}));
+}
+
+TEST_F(FormTest, AModelessFormTakesInputFromWhateverLoopPumps) {
+  form_.Show();
+  EXPECT_TRUE(form_.Visible());
+  EXPECT_EQ(form_.log, (std::vector<std::string>{"Load"}));
+  win32::PressKey(win32::VK_SPACE);
+  win32::PumpMessages();
+  win32::PressKey(win32::VK_ESCAPE);
+  win32::PumpMessages();
+  EXPECT_FALSE(form_.Loaded());
+  EXPECT_EQ(form_.log, (std::vector<std::string>{"Load", "chkA 1", "Cancel", "Unload", "Terminate"}));
 }
 
 TEST_F(FormTest, TheCloseBoxUnloadsUnlessUnloadIsCancelled) {
