@@ -88,6 +88,8 @@ void docAddin::Initialize() {
                                                       kInitialWidth, kInitialHeight);
   state_.treMain->Left(kTreeLeft);
   state_.treMain->Top(kTreeTop);
+  // Navigation, renaming and drag and drop handle the tree's events and the buttons'.
+  tree_events_ = std::make_unique<explorer::TreeEvents>(*project_tree_);
 
   // Nothing here may keep the document from starting: each step that can
   // fail is tried on its own.
