@@ -24,12 +24,7 @@ namespace {
 
 class DocumentTest : public HostTest {
  protected:
-  void Start() {
-    OpenShop();
-    settings->SetDisplayForm(true);
-    ide_->Startup();
-    ASSERT_TRUE(doc());
-  }
+  void Start() { StartShown(); }
 
   // What expanding a component does (the navigation's Expand handler, cut
   // down): its children go, its code is read from the IDE and loaded.
