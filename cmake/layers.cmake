@@ -32,7 +32,8 @@ set(below_app/render "addin/host")
 set(below_app/cli "app/render;platform/ide")
 # The language server reads files and settings as the command line does.
 set(below_app/lsp "app/cli;addin/host;platform/ide")
-set(below_app/desktop "app/render;platform/ide")
+# The shell is a sub-command, and counts block errors as the command line does.
+set(below_app/desktop "app/cli;addin/host;platform/ide")
 set(below_app "app/cli;app/lsp;app/desktop")
 
 # Everything a folder may include (itself and all below it), in reach_<folder>.

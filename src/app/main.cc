@@ -7,6 +7,7 @@
 #include "app/cli/commands.h"
 #include "app/cli/default_options.h"
 #include "app/cli/suggest.h"
+#include "app/desktop/ide_command.h"
 #include "app/lsp/lsp_command.h"
 
 namespace {
@@ -19,6 +20,7 @@ constexpr app::CommandRegistrar kCommands[] = {
     app::RegisterRenderMenuCommand,
     app::RegisterRenderFormCommand,
     app::RegisterLspCommand,
+    app::RegisterIdeCommand,
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "addin/explorer/folders.h"
 #include "addin/explorer/host_lookup.h"
 #include "addin/keys/node_key.h"
+#include "addin/toolwindow/code_tree_loader.h"
 #include "platform/com/error.h"
 #include "platform/com/text.h"
 #include "platform/comctl/constants.h"
@@ -31,18 +32,18 @@ constexpr int32_t kErrKeyNotUnique = 35602;
 
 ProjectTree::ProjectTree(toolwindow::DocState& doc) : doc_(doc), sinks_(*this) {}
 
-comctl::Nodes* ProjectTree::Nodes() {
+comctl::Nodes* ProjectTree::Nodes() const {
   if (doc_.nodes) return doc_.nodes.get();
   return doc_.treMain ? doc_.treMain->Nodes().get() : nullptr;
 }
 
-std::shared_ptr<Node> ProjectTree::Find(std::u16string_view key) {
+std::shared_ptr<Node> ProjectTree::Find(std::u16string_view key) const {
   comctl::Nodes* nodes = Nodes();
   return nodes ? nodes->Find(key) : nullptr;
 }
 
 bool ProjectTree::NodeExists(std::u16string_view key) const {
-  return const_cast<ProjectTree*>(this)->Find(key) != nullptr;
+  return Find(key) != nullptr;
 }
 
 std::shared_ptr<Node> ProjectTree::GetFolderNode(std::u16string_view projectName, std::u16string_view folderName) {
@@ -109,7 +110,7 @@ bool ProjectTree::AddComponentNode(std::u16string_view text, std::u16string_view
   // An expanded component holds its code tree, not a placeholder.
   bool whole = com::IgnoreErrors([&] {
     std::u16string placeholder = keys::PlaceholderKey(key);
-    if (node->Children() == 0 && !Find(placeholder)) Nodes()->Add(node, comctl::tvwChild, placeholder, u"Code List");
+    if (node->Children() == 0 && !Find(placeholder)) Nodes()->Add(node, comctl::tvwChild, placeholder, std::u16string(toolwindow::kPlaceholderText));
   });
   if (whole) return true;
   // Without its placeholder the component could never be expanded.

@@ -104,15 +104,13 @@ class CommandsTest : public HostTest {
     ide_->OpenProject(dir.path() / "Tools" / "Tools.vbp");
   }
 
-  // What expanding a component does, cut down: its code loaded as nodes.
-  void LoadCode(const std::u16string& key, const std::u16string& component) {
-    toolwindow::DocState& state = doc()->state();
-    auto node = Node(key);
-    while (node->Child()) state.nodes->Remove(node->Child()->Key());
-    state.nodeRoot = node;
-    auto code = ide_->VBProjects()->Item(u"Shop")->VBComponents()->Item(component)->CodeModule();
-    doc()->StartLoad(key, code->Lines(1, code->CountOfLines()));
-    node->Expanded(true);
+  // A component's code, as expanding its node shows it.
+  void Expand(const std::u16string& key) {
+    Node(key)->EnsureVisible();
+    Node(key)->Expanded(true);
+  }
+  std::shared_ptr<ide::Component> Component(const std::u16string& name) {
+    return ide_->FindProject(u"Shop")->FindComponent(name);
   }
 
   std::shared_ptr<win32::ScriptedMenuDriver> menus;
@@ -121,7 +119,7 @@ class CommandsTest : public HostTest {
 TEST_F(CommandsTest, EachKindOfNodeHasItsMenu) {
   SetModule("Attribute VB_Name = \"modMain\"\nOption Explicit\nSub Main()\n    x = 1\n");
   Start();
-  LoadCode(u"modMain~Shop~", u"modMain");
+  Expand(u"modMain~Shop~");
   tree().Nodes()->Add(com::Variant(u"modMain~Shop~"), comctl::tvwChild, u"SmodMain~Shop~@ERROR~",
                       u"ERROR - whole component");
   // "User &Document" is off: the IDE offers it in ActiveX projects only.
@@ -259,6 +257,26 @@ TEST_F(CommandsTest, HideHidesTheToolWindowAndRemembersIt) {
   Choose(u"frmMain~Shop~", 7);
   EXPECT_FALSE(window()->Visible());
   EXPECT_FALSE(settings->GetDisplayForm());
+}
+
+// The view items follow the IDE's View commands, which go by the IDE's
+// selection; chosen, they open the node's own component.
+TEST_F(CommandsTest, ViewCodeViewObjectAndGotoOpenTheComponent) {
+  SetModule("Attribute VB_Name = \"modMain\"\nOption Explicit\nSub Main()\n    x = 1\nEnd Sub\n");
+  Start();
+  ide_->SelectComponent(Component(u"frmMain"));
+  Choose(u"frmMain~Shop~", 0);  // View O&bject
+  EXPECT_EQ(ide_->active_designer(), Component(u"frmMain"));
+
+  ide_->SelectComponent(Component(u"modMain"));
+  Choose(u"modMain~Shop~", 1);  // View C&ode
+  EXPECT_EQ(ide_->ActiveCodePane(), Component(u"modMain")->pane());
+
+  ide_->SetActiveCodePane(nullptr);
+  Expand(u"modMain~Shop~");
+  Choose(u"SmodMain~Shop~@2", 3);  // &Goto Line 3
+  EXPECT_EQ(ide_->ActiveCodePane(), Component(u"modMain")->pane());
+  EXPECT_EQ(Component(u"modMain")->pane()->selection().start_line, 3);
 }
 
 // Keys are matched whatever their case, but a Goto only with "Goto:" as

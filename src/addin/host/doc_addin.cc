@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "addin/explorer/navigation.h"
 #include "addin/popupmenu/popup_menu.h"
 #include "addin/subclass/msubclass.h"
 #include "addin/toolwindow/code_tree_loader.h"
@@ -41,11 +42,13 @@ int16_t ShiftState(win32::WPARAM keys) {
 class TreeNavigator final : public commands::Navigator {
  public:
   explicit TreeNavigator(toolwindow::DocState& doc) : doc_(doc) {}
-  void ActivateNode(const std::shared_ptr<comctl::Node>&, bool) override {}
-  void ViewObject(const std::shared_ptr<comctl::Node>&) override {}
+  void ActivateNode(const std::shared_ptr<comctl::Node>& node, bool showCode) override {
+    explorer::ActivateNode(doc_, node, showCode);
+  }
+  void ViewObject(const std::shared_ptr<comctl::Node>& node) override { explorer::ViewObject(doc_, node); }
 
  private:
-  [[maybe_unused]] toolwindow::DocState& doc_;
+  toolwindow::DocState& doc_;
 };
 
 }  // namespace
@@ -102,6 +105,8 @@ void docAddin::Initialize() {
                                                       kInitialWidth, kInitialHeight);
   state_.treMain->Left(kTreeLeft);
   state_.treMain->Top(kTreeTop);
+  // Navigation, renaming and drag and drop handle the tree's events and the buttons'.
+  tree_events_ = std::make_unique<explorer::TreeEvents>(*project_tree_);
 
   // Nothing here may keep the document from starting: each step that can
   // fail is tried on its own.
@@ -111,6 +116,8 @@ void docAddin::Initialize() {
   state_.c_menu = popupmenu::cPopupMenu::Create();
   state_.c_menu->hWndOwner(state_.hWnd);
   // Every menu's choice, the tree's and the background's, is a command.
+  // After the tree's own MouseUp (which records the position), the
+  // right button's context menu.
   state_.c_menu->Click.Connect([this](int32_t item) { dispatch_->c_menu_Click(item); });
   state_.treMain->MouseUp.Connect([this](int16_t button, int16_t shift, float x, float y) {
     context_menus_->treMain_MouseUp(button, shift, x, y);

@@ -290,3 +290,34 @@ TEST_F(ItemsTest, HeaderStyleReadsBackAsAFlag) {
 
 }  // namespace
 }  // namespace popupmenu
+
+namespace popupmenu {
+namespace {
+
+// A menu belongs to the session it was made in, wherever its last
+// reference goes.
+TEST(MenuSession, ReleasedInItsOwnSessionOrQuietlyAfterIt) {
+  session::TestEnvironment home;
+  auto menu = cPopupMenu::Create();
+  menu->AddItem(u"One");
+  menu->AddItem(u"Two", u"", 0, 1);
+  EXPECT_GT(win32::Current().menus().live_count(), 0u);
+  {
+    session::TestEnvironment elsewhere;
+    menu.reset();
+    EXPECT_EQ(win32::Current().menus().live_count(), 0u);
+  }
+  EXPECT_EQ(win32::Current().menus().live_count(), 0u);
+  EXPECT_EQ(win32::Current().hooks().hooks.size(), 0u) << "its shortcut hook went with it";
+
+  std::shared_ptr<cPopupMenu> outliving;
+  {
+    session::TestEnvironment short_lived;
+    outliving = cPopupMenu::Create();
+    outliving->AddItem(u"Three");
+  }
+  outliving.reset();
+}
+
+}  // namespace
+}  // namespace popupmenu

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "addin/engine/reader.h"
+#include "addin/keys/node_key.h"
 #include "addin/settings/option_snapshot.h"
 #include "platform/com/error.h"
 #include "platform/comctl/constants.h"
@@ -13,15 +14,11 @@
 namespace toolwindow {
 namespace {
 
-bool StartsWith(std::u16string_view text, std::u16string_view prefix) {
-  return text.substr(0, prefix.size()) == prefix;
-}
-
 // An expanded component node other than `except` (its parent is a folder).
 bool IsOtherExpandedComponent(const comctl::Node& node, std::u16string_view except) {
   if (!node.IsLive() || !node.Expanded() || node.Key() == except) return false;
   std::shared_ptr<comctl::Node> parent = node.Parent();
-  return parent && StartsWith(parent->Key(), u"Type~");
+  return parent && keys::KindOf(parent->Key()) == keys::NodeKind::kFolder;
 }
 
 // The key with a marker put before the line number it ends with, so that
@@ -36,10 +33,6 @@ std::u16string Distinct(std::u16string_view key) {
 }
 
 }  // namespace
-
-std::u16string PlaceholderKey(std::u16string_view component_key) {
-  return u"Code - " + std::u16string(component_key);
-}
 
 HiddenTree::HiddenTree(comctl::TreeView* tree) : tree_(tree) {
   if (tree_) tree_->Visible(false);
@@ -104,7 +97,7 @@ void CodeTreeLoader::Refuse(const std::u16string& strComponent) {
   if (!doc_.nodeRoot) return;
   com::IgnoreErrors([&] {
     std::shared_ptr<comctl::Node> placeholder =
-        doc_.nodes->Add(doc_.nodeRoot, comctl::tvwChild, PlaceholderKey(strComponent), std::u16string(kPlaceholderText));
+        doc_.nodes->Add(doc_.nodeRoot, comctl::tvwChild, keys::PlaceholderKey(strComponent), std::u16string(kPlaceholderText));
     doc_.nodeRoot = placeholder;
     placeholder->Expanded(false);
   });

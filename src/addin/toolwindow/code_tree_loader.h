@@ -50,8 +50,7 @@ class CodeTreeLoader {
   DocState& doc_;
 };
 
-// The key of a component's code placeholder, and its text.
-std::u16string PlaceholderKey(std::u16string_view component_key);
+// The text of a component's code placeholder (its key: keys::PlaceholderKey).
 inline constexpr std::u16string_view kPlaceholderText = u"Code List";
 
 // Hides the tree for the life of the object and shows it again however the

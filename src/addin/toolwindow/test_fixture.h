@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "addin/keys/node_key.h"
 #include "addin/settings/m_settings.h"
 #include "addin/toolwindow/code_tree_loader.h"
 #include "addin/toolwindow/doc_state.h"
@@ -44,7 +45,7 @@ class ToolWindowTest : public ::testing::Test {
     std::u16string key = name + u"~P~";
     code_[key] = std::move(code);
     auto node = nodes().Add(u"Type~Modules~P", comctl::tvwChild, key, name);
-    nodes().Add(node, comctl::tvwChild, PlaceholderKey(key), std::u16string(kPlaceholderText));
+    nodes().Add(node, comctl::tvwChild, keys::PlaceholderKey(key), std::u16string(kPlaceholderText));
     return node;
   }
 
@@ -63,7 +64,7 @@ class ToolWindowTest : public ::testing::Test {
       std::u16string key = node->Key(), text = node->Text();
       nodes().Remove(key);
       nodes().Add(u"Type~Modules~P", comctl::tvwChild, key, text);
-      nodes().Add(key, comctl::tvwChild, PlaceholderKey(key), std::u16string(kPlaceholderText));
+      nodes().Add(key, comctl::tvwChild, keys::PlaceholderKey(key), std::u16string(kPlaceholderText));
     });
   }
 

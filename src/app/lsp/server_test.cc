@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "app/lsp/workspace.h"
 
@@ -68,7 +70,14 @@ struct Session {
   }
 };
 
+Session ServeFrom(ByteSource& source, engine::DisplayOptions persisted);
+
 Session Serve(const std::string& bytes, engine::DisplayOptions persisted = {}) {
+  StringSource source(bytes);
+  return ServeFrom(source, persisted);
+}
+
+Session ServeFrom(ByteSource& source, engine::DisplayOptions persisted) {
   Session session;
   std::string written;
   ServerEnvironment env;
@@ -79,7 +88,6 @@ Session Serve(const std::string& bytes, engine::DisplayOptions persisted = {}) {
   };
   env.version = "test";
   Server server(std::move(env));
-  StringSource source(bytes);
   MessageReader reader(source);
   session.status = server.Run(reader);
   StringSource output(written);
@@ -318,6 +326,61 @@ TEST(Workspace, ProjectsGiveComponentKeysAndWorkspaceSymbols) {
   }
   EXPECT_EQ(found, "AddItem in Basket (Shop) at 1\nTotal in Till (Shop) at 1\nReset in Till (Shop) at 3\n");
   EXPECT_EQ(s.Logs(), "");
+}
+
+// Input in two parts, with something done on disk once the server has
+// handled the first.
+class TwoParts : public ByteSource {
+ public:
+  TwoParts(std::string first, std::function<void()> between, std::string second)
+      : parts_{std::move(first), std::move(second)}, between_(std::move(between)) {}
+  long Read(char* buffer, size_t size, bool wait) override {
+    if (part_ == 1 && offset_ == 0) {
+      if (!wait) return -1;  // the first part is handled before the second arrives
+      between_();
+    }
+    if (part_ > 1) return 0;
+    size_t n = std::min(size, parts_[part_].size() - offset_);
+    std::memcpy(buffer, parts_[part_].data() + offset_, n);
+    offset_ += n;
+    if (offset_ == parts_[part_].size()) {
+      ++part_;
+      offset_ = 0;
+    }
+    return static_cast<long>(n);
+  }
+
+ private:
+  std::string parts_[2];
+  std::function<void()> between_;
+  size_t part_ = 0;
+  size_t offset_ = 0;
+};
+
+TEST(Workspace, ASavedOrChangedProjectFileKeysTheComponentsAgain) {
+  fs::path dir = fs::path(FERNWICK_BINARY_DIR) / "test-output" / "lsp-rescan";
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  std::ofstream(dir / "Shop.vbp") << "Module=Basket; Basket.bas\r\nName=\"Shop\"\r\n";
+  std::string basket = UriOfPath(dir / "Basket.bas");
+  std::string text = "Sub AddItem()\r\n";
+  std::ofstream(dir / "Basket.bas") << text;
+  for (const char* notification : {"textDocument/didSave", "workspace/didChangeWatchedFiles"}) {
+    SCOPED_TRACE(notification);
+    std::ofstream(dir / "Shop.vbp") << "Module=Basket; Basket.bas\r\nName=\"Shop\"\r\n";
+    json params = std::string(notification) == "textDocument/didSave"
+                      ? json{{"textDocument", {{"uri", UriOfPath(dir / "Shop.vbp")}}}}
+                      : json{{"changes", json::array({{{"uri", UriOfPath(dir / "Shop.vbp")}, {"type", 2}}})}};
+    TwoParts input(Initialized(nullptr, json::array({{{"uri", UriOfPath(dir)}, {"name", "shop"}}})) +
+                       Framed(Open(text, basket)),
+                   [&] { std::ofstream(dir / "Shop.vbp") << "Module=Basket; Basket.bas\r\nName=\"Store\"\r\n"; },
+                   Framed(Notification(notification, params)) + ShutdownAndExit());
+    Session s = ServeFrom(input, {});
+    std::vector<json> published = s.Notifications("textDocument/publishDiagnostics");
+    ASSERT_EQ(published.size(), 2u);
+    EXPECT_EQ(published[0]["diagnostics"][0]["data"]["key"], "SBasket~Shop~@ERROR~~0");
+    EXPECT_EQ(published[1]["diagnostics"][0]["data"]["key"], "SBasket~Store~@ERROR~~0");
+  }
 }
 
 }  // namespace

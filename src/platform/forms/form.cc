@@ -26,6 +26,16 @@ bool Inside(const gdi::RECT& r, gdi::POINT p) {
   return p.x >= r.left && p.y >= r.top && p.x < r.right && p.y < r.bottom;
 }
 
+// The forms loaded in a session, in the order they loaded.
+struct LoadedList {
+  std::vector<Form*> forms;
+};
+
+void Forget(Form* form) {
+  session::Session* session = session::Session::Current();
+  if (LoadedList* list = session ? session->FindState<LoadedList>() : nullptr) std::erase(list->forms, form);
+}
+
 }  // namespace
 
 gdi::RECT CloseBoxRect(int32_t window_width) {
@@ -39,6 +49,7 @@ Form::~Form() {
   // The derived form's handlers (and controls) are gone by now: no events,
   // only windows.
   session_.Run([&] {
+    Forget(this);
     if (frame_ != win32::HWND{} && win32::IsWindow(frame_)) win32::DestroyWindow(frame_);
   });
 }
@@ -95,6 +106,7 @@ void Form::Load() {
     return FrameProcedure(h, msg, wParam, lParam);
   };
   frame_ = win32::NewWindow(frame);
+  session::Session::Require().State<LoadedList>().forms.push_back(this);
   win32::WindowSpec client;
   client.parent = frame_;
   client.x = kFrameBorder;
@@ -162,10 +174,17 @@ bool Form::Unload() {
   if (cancel != 0 || !Loaded()) return !Loaded();
   win32::HWND frame = std::exchange(frame_, win32::HWND{});
   client_ = win32::HWND{};
+  Forget(this);
   for (Timer* t : timers_) t->Sync();
   win32::DestroyWindow(frame);
   Terminate.Raise();
   return true;
+}
+
+std::vector<Form*> LoadedForms() {
+  session::Session* session = session::Session::Current();
+  LoadedList* list = session ? session->FindState<LoadedList>() : nullptr;
+  return list ? list->forms : std::vector<Form*>{};
 }
 
 bool Form::Visible() const { return Loaded() && win32::IsWindowVisible(frame_); }

@@ -128,4 +128,8 @@ class Form {
   win32::WPARAM next_timer_id_ = 1;
 };
 
+// Ours: the forms loaded in the current session, in the order they loaded
+// (a front end finds the dialog that is open).
+std::vector<Form*> LoadedForms();
+
 }  // namespace forms

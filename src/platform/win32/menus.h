@@ -15,7 +15,6 @@
 namespace win32 {
 
 using HMENU = int32_t;
-using UINT = uint32_t;
 
 // Entry flags (AppendMenuA, InsertMenuA, ModifyMenuA, GetMenuState).
 inline constexpr UINT MF_STRING = 0x0000;

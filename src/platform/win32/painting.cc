@@ -5,6 +5,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
+#include "platform/win32/menu_tracking.h"
 #include "platform/win32/visibility.h"
 #include "platform/win32/window_api.h"
 
@@ -204,15 +205,22 @@ std::shared_ptr<gdi::Surface> ComposeScreen() {
   auto out = std::make_shared<gdi::Surface>(std::max(1, screen.width), std::max(1, screen.height),
                                             gdi::Surface::Format::kColor32);
   out->Fill(out->Bounds(), gdi::GetSysColor(gdi::COLOR_BACKGROUND));
+  auto lay = [&](const gdi::Surface& s, POINT at) {
+    for (int32_t y = 0; y < s.height(); ++y)
+      for (int32_t x = 0; x < s.width(); ++x)
+        if (out->Contains(at.x + x, at.y + y)) out->SetWord(at.x + x, at.y + y, s.Word(x, y));
+  };
   for (HWND h : ctx.windows().Handles()) {
     const Window* w = Find(h);
     if (w == nullptr || w->parent != HWND{} || !IsWindowVisible(h)) continue;
-    std::shared_ptr<gdi::Surface> s = SurfaceOf(h);
-    if (!s) continue;
-    for (int32_t y = 0; y < s->height(); ++y)
-      for (int32_t x = 0; x < s->width(); ++x)
-        if (out->Contains(w->origin.x + x, w->origin.y + y))
-          out->SetWord(w->origin.x + x, w->origin.y + y, s->Word(x, y));
+    if (std::shared_ptr<gdi::Surface> s = SurfaceOf(h)) lay(*s, w->origin);
+  }
+  // The menus a loop has open lie over every window, the newest on top.
+  if (ctx.menus().tracker != nullptr) {
+    for (const OpenPopup& p : ctx.menus().tracker->open()) {
+      std::shared_ptr<gdi::Surface> s = p.hdc ? gdi::SurfaceOf(p.hdc) : nullptr;
+      if (s && !s->mono()) lay(*s, {p.rect.left, p.rect.top});
+    }
   }
   return out;
 }

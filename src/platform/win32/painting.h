@@ -13,7 +13,8 @@
 // its ancestors'. Invalidating a window invalidates the children it covers,
 // so they paint over their parent again. A front end asks for the screen:
 // every window's pending painting is done, then the visible top-level
-// surfaces are laid over the desktop in creation order.
+// surfaces are laid over the desktop in creation order, and the menus a
+// loop has open over them.
 #pragma once
 
 #include <cstdint>

@@ -6,6 +6,8 @@
 
 #include "platform/gdi/gdi.h"
 #include "platform/win32/constants.h"
+#include "platform/win32/menu_tracking.h"
+#include "platform/win32/menus.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/test_fixture.h"
 #include "platform/win32/timers.h"
@@ -176,6 +178,26 @@ TEST_F(PaintingTest, OnlyVisibleWindowsPaintAndShow) {
   EXPECT_EQ(ComposeScreen()->GetColor(15, 15), kBlue);
   ShowWindow(top, SW_HIDE);
   EXPECT_EQ(ComposeScreen()->GetColor(15, 15), gdi::GetSysColor(gdi::COLOR_BACKGROUND));
+}
+
+TEST_F(PaintingTest, AnOpenMenuLiesOverTheWindowsOnTheScreen) {
+  HWND owner = Painted(HWND{}, 0, 0, 200, 150, kRed);
+  HMENU m = CreatePopupMenu();
+  AppendMenuA(m, MF_STRING, 1, "Open");
+  std::shared_ptr<gdi::Surface> with_menu;
+  RECT at;
+  context.scripted_menu_driver().Then([&] {
+    at = context.menus().tracker->open()[0].rect;
+    with_menu = ComposeScreen();
+  });
+  context.scripted_menu_driver().Script("esc");
+  TrackPopupMenu(m, TPM_RETURNCMD, 20, 30, 0, owner, nullptr);
+  ASSERT_TRUE(with_menu);
+  EXPECT_EQ(at.left, 20);
+  EXPECT_EQ(with_menu->GetColor(at.left + 5, at.top + 5), gdi::GetSysColor(gdi::COLOR_MENU));
+  EXPECT_EQ(with_menu->GetColor(at.right + 2, at.top + 5), kRed);
+  EXPECT_EQ(ComposeScreen()->GetColor(at.left + 5, at.top + 5), kRed) << "closed, it is gone";
+  DestroyMenu(m);
 }
 
 TEST_F(PaintingTest, AWindowOutsideWmPaintDrawsThroughGetDc) {

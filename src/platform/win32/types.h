@@ -9,16 +9,22 @@
 
 namespace win32 {
 
+// The base types both layers share are the graphics layer's (one
+// definition each); the window layer adds its own below.
+using gdi::BOOL;
+using gdi::FALSE;
+using gdi::TRUE;
+using gdi::UINT;
+
 using LONG = int32_t;
 using DWORD = uint32_t;
-using BOOL = int32_t;
 using SHORT = int16_t;
 using WPARAM = int32_t;
 using LPARAM = int32_t;
 using LRESULT = int32_t;
 using HINSTANCE = int32_t;
 
-// Handles are small numbers handed out by the context, never reused, and of
+// Handles are small numbers handed out by the session, never reused, and of
 // distinct types so that one kind cannot be passed where another is expected.
 // A zero handle is "none".
 enum class HWND : int32_t {};
@@ -33,10 +39,10 @@ constexpr gdi::HDC HdcFromHandleValue(int32_t value) { return gdi::HDC(static_ca
 
 // Points, rectangles, device contexts and brushes are the graphics
 // layer's, so they pass between windows and painting without conversion.
-using POINT = gdi::POINT;
-using RECT = gdi::RECT;
 using gdi::HBRUSH;
 using gdi::HDC;
+using gdi::POINT;
+using gdi::RECT;
 
 // A window procedure. WNDPROC is the plain function the add-in's modules
 // define; WindowProcedure also admits lambdas, which tests use as the

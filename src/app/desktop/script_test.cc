@@ -1,0 +1,165 @@
+// The shell driven by scripts as a person would drive it: clicks on the
+// tree, menus of the menu bar and the add-in, answers to boxes; checked by
+// what a person would see (the tree, the IDE's state, the picture).
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "app/desktop/script.h"
+#include "app/desktop/script_runner.h"
+#include "app/desktop/shell.h"
+#include "platform/gdi/test_support.h"
+#include "platform/ide/ide.h"
+#include "platform/ide/test_util.h"
+
+namespace desktop {
+namespace {
+
+using ide::testing::Crlf;
+
+TEST(ParseScript, CommandsQuotesCommentsAndLines) {
+  std::vector<ScriptError> errors;
+  std::vector<ScriptCommand> commands = ParseScript(
+      "# a comment\n\nclick  Project~Shop \r\nmenu \"File/Open Project...\" # why\n"
+      "type \"say \"\"hi\"\"\"\nanswer \"\"\nbroken \"open\nkey F2\n",
+      &errors);
+  ASSERT_EQ(commands.size(), 5u);
+  EXPECT_EQ(commands[0].line, 3);
+  EXPECT_EQ(commands[0].name, "click");
+  EXPECT_EQ(commands[0].args, std::vector<std::string>{"Project~Shop"});
+  EXPECT_EQ(commands[1].args, std::vector<std::string>{"File/Open Project..."});
+  EXPECT_EQ(commands[2].args, std::vector<std::string>{"say \"hi\""});
+  EXPECT_EQ(commands[3].args, std::vector<std::string>{""});
+  EXPECT_EQ(commands[4].line, 8);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].line, 7);
+}
+
+class ScriptTest : public ::testing::Test {
+ protected:
+  ScriptTest() {
+    dir.Write("Shop/Shop.vbp", Crlf("Type=Exe\nForm=frmMain.frm\nModule=modMain; modMain.bas\n"
+                                    "Class=clsCart; clsCart.cls\nName=\"Shop\"\nStartup=\"frmMain\"\n"));
+    dir.Write("Shop/frmMain.frm",
+              Crlf("VERSION 5.00\nBegin VB.Form frmMain \n   Caption = \"Main\"\n   ClientHeight = 2400\n"
+                   "   ClientWidth = 3600\n   Begin VB.CommandButton cmdGo \n      Caption = \"Go\"\n"
+                   "      Left = 240\n      Top = 300\n      Width = 1200\n      Height = 400\n   End\nEnd\n"
+                   "Attribute VB_Name = \"frmMain\"\nOption Explicit\n"));
+    dir.Write("Shop/modMain.bas", Crlf("Attribute VB_Name = \"modMain\"\nOption Explicit\nSub Main()\n"
+                                       "    If ready Then\n        Go\nEnd Sub\n"));
+    dir.Write("Shop/clsCart.cls", Crlf("VERSION 1.0 CLASS\nBEGIN\n  MultiUse = -1  'True\nEND\n"
+                                       "Attribute VB_Name = \"clsCart\"\nPublic Total As Long\n"));
+  }
+
+  std::unique_ptr<Shell> MakeShell() {
+    ShellOptions options;
+    options.builtin_font = true;
+    options.width = 800;
+    options.height = 560;
+    options.registry_file = (dir.path() / "registry.reg").string();
+    return std::make_unique<Shell>(options);
+  }
+
+  // Runs the script (with {dir} standing for the folder) in a fresh shell.
+  std::optional<ScriptError> Run(std::string script) {
+    for (size_t at; (at = script.find("{dir}")) != std::string::npos;) script.replace(at, 5, dir.path().string());
+    dir.Write("script.txt", script);
+    shell.reset();
+    shell = MakeShell();
+    return RunScriptFile(*shell, dir.path() / "script.txt");
+  }
+
+  ide::testing::TempDir dir;
+  std::unique_ptr<Shell> shell;
+};
+
+TEST_F(ScriptTest, OpeningAndExpandingShowsTheTreeAsTsv) {
+  auto error = Run("open {dir}/Shop/Shop.vbp\nexpand Project~Shop\nexpand Type~Modules~Shop\n"
+                   "dump-tree {dir}/tree.tsv\ncollapse Type~Modules~Shop\ndump-tree {dir}/after.tsv\n");
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  std::string tree = dir.Read("tree.tsv");
+  // depth, key, text, bold, colour, expanded, visible-in-view
+  EXPECT_NE(tree.find("0\tProject~Shop\tShop\t1\t2147483656\t1\t1\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("1\tType~Modules~Shop\tModules\t0\t2147483656\t1\t1\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("2\tmodMain~Shop~\tmodMain\t0\t2147483656\t0\t1\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("2\tfrmMain~Shop~\tfrmMain\t0\t2147483656\t0\t0\n"), std::string::npos) << tree;
+  EXPECT_NE(dir.Read("after.tsv").find("2\tmodMain~Shop~\tmodMain\t0\t2147483656\t0\t0\n"), std::string::npos);
+}
+
+TEST_F(ScriptTest, TheIdeStateAsJsonWithTheStatusLine) {
+  auto error = Run("open {dir}/Shop/Shop.vbp\ndump-ide {dir}/ide.json\n");
+  ASSERT_FALSE(error) << error->message;
+  nlohmann::json ide = nlohmann::json::parse(dir.Read("ide.json"));
+  ASSERT_EQ(ide["projects"].size(), 1u);
+  const auto& shop = ide["projects"][0];
+  EXPECT_EQ(shop["name"], "Shop");
+  EXPECT_EQ(shop["startup"], true);
+  ASSERT_EQ(shop["components"].size(), 3u);
+  EXPECT_EQ(shop["components"][0]["name"], "frmMain");
+  EXPECT_EQ(shop["components"][0]["type"], "Form");
+  EXPECT_EQ(shop["components"][2]["type"], "Class");
+  EXPECT_EQ(ide["active_project"], "Shop");
+  EXPECT_EQ(ide["tool_windows"], nlohmann::json::array({"Fernwick"}));
+  EXPECT_EQ(ide["message_boxes"], nlohmann::json::array());
+  EXPECT_EQ(ide["status"], "Opened Shop.vbp: 3 block errors in 1 component");
+}
+
+TEST_F(ScriptTest, FileOpenProjectAsksForTheFileAndExitEnds) {
+  auto error = Run("menu \"File/Open Project...\"\nanswer {dir}/Shop/Shop.vbp\ndump-ide {dir}/ide.json\n"
+                   "menu File/Exit\n");
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  nlohmann::json ide = nlohmann::json::parse(dir.Read("ide.json"));
+  ASSERT_EQ(ide["projects"].size(), 1u);
+  EXPECT_EQ(ide["projects"][0]["name"], "Shop");
+  EXPECT_TRUE(shell->quit_requested());
+}
+
+TEST_F(ScriptTest, TheBackgroundMenuOffersTheAddInsItems) {
+  auto error = Run("open {dir}/Shop/Shop.vbp\nrclick background\nscreenshot {dir}/menu.png\nmenu \"Help\"\n"
+                   "rclick background\nmenu \"No Such Item\"\n");
+  ASSERT_TRUE(error);
+  EXPECT_EQ(error->line, 6);
+  EXPECT_EQ(error->message, "menu: no item \"No Such Item\" in the open menu (Properties, About Fernwick, Help)");
+  EXPECT_TRUE(std::filesystem::exists(dir.path() / "menu.png"));
+}
+
+TEST_F(ScriptTest, ACommandThatCannotBeDoneNamesItsLine) {
+  struct Case {
+    const char* script;
+    int line;
+    const char* message;
+  } cases[] = {
+      {"open {dir}/Shop/Shop.vbp\nclick Nope~Shop~\n", 2, "click: no node with the key \"Nope~Shop~\""},
+      {"open {dir}/Shop/Shop.vbp\n\nexpand modMain~Shop~x\n", 3, "expand: no node with the key \"modMain~Shop~x\""},
+      {"menu Code\n", 1, "menu: no menu is open, and the menu bar has no \"Code\""},
+      {"menu View/Code\n", 1, "menu: \"Code\" is disabled"},
+      {"frobnicate\n", 1, "unknown command \"frobnicate\""},
+      {"advance soon\n", 1, "advance: \"soon\" is not a number of milliseconds"},
+      {"button Maybe\n", 1, "button: no dialog is open, and \"Maybe\" is not a message box button"},
+      {"check \"Show Constants\"\n", 1, "check: no dialog is open"},
+      {"key Ctrl+Banana\n", 1, "key: unknown key \"Banana\""},
+      {"open {dir}/none.vbp\n", 1, ""},
+      {"screenshot {dir}/no/such/folder/x.png\n", 1, ""},
+      {"# fine\ntype \"unclosed\n", 2, "a quoted argument is not closed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    auto error = Run(c.script);
+    ASSERT_TRUE(error);
+    EXPECT_EQ(error->line, c.line);
+    if (*c.message) {
+      EXPECT_EQ(error->message, c.message);
+    } else {
+      EXPECT_FALSE(error->message.empty());
+    }
+  }
+}
+
+TEST_F(ScriptTest, ThePictureOfTheOpenedProject) {
+  auto error = Run("open {dir}/Shop/Shop.vbp\nexpand Project~Shop\nexpand Type~Modules~Shop\n");
+  ASSERT_FALSE(error) << error->message;
+  EXPECT_TRUE(gdi::testing::MatchesGolden(*shell->Picture(), "desktop/project_opened"));
+}
+
+}  // namespace
+}  // namespace desktop
