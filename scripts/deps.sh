@@ -8,6 +8,7 @@ packages=(
   libcli11-dev nlohmann-json3-dev
   libfreetype-dev fonts-dejavu-core libpng-dev
   neovim
+  libsdl2-dev xvfb xdotool
 )
 
 missing=()

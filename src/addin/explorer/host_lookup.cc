@@ -34,4 +34,12 @@ std::shared_ptr<vbide::VBProject> FindProject(vbide::VBE& vbe, std::u16string_vi
   return project;
 }
 
+std::shared_ptr<vbide::VBComponent> FindComponent(vbide::VBE& vbe, std::u16string_view projectName,
+                                                  std::u16string_view componentName) {
+  std::shared_ptr<vbide::VBComponent> component;
+  auto project = FindProject(vbe, projectName);
+  if (project) com::IgnoreErrors([&] { component = project->VBComponents()->Item(std::u16string(componentName)); });
+  return component;
+}
+
 }  // namespace explorer

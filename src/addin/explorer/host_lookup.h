@@ -18,5 +18,8 @@ std::shared_ptr<vbide::VBProject> ComponentProject(vbide::VBComponent& component
 std::u16string ProjectName(vbide::VBProject& project);
 // The open project of that name.
 std::shared_ptr<vbide::VBProject> FindProject(vbide::VBE& vbe, std::u16string_view name);
+// The component of that name in the open project of that name.
+std::shared_ptr<vbide::VBComponent> FindComponent(vbide::VBE& vbe, std::u16string_view projectName,
+                                                  std::u16string_view componentName);
 
 }  // namespace explorer

@@ -32,18 +32,18 @@ constexpr int32_t kErrKeyNotUnique = 35602;
 
 ProjectTree::ProjectTree(toolwindow::DocState& doc) : doc_(doc), sinks_(*this) {}
 
-comctl::Nodes* ProjectTree::Nodes() {
+comctl::Nodes* ProjectTree::Nodes() const {
   if (doc_.nodes) return doc_.nodes.get();
   return doc_.treMain ? doc_.treMain->Nodes().get() : nullptr;
 }
 
-std::shared_ptr<Node> ProjectTree::Find(std::u16string_view key) {
+std::shared_ptr<Node> ProjectTree::Find(std::u16string_view key) const {
   comctl::Nodes* nodes = Nodes();
   return nodes ? nodes->Find(key) : nullptr;
 }
 
 bool ProjectTree::NodeExists(std::u16string_view key) const {
-  return const_cast<ProjectTree*>(this)->Find(key) != nullptr;
+  return Find(key) != nullptr;
 }
 
 std::shared_ptr<Node> ProjectTree::GetFolderNode(std::u16string_view projectName, std::u16string_view folderName) {

@@ -22,7 +22,7 @@ class ProjectTree {
 
   bool NodeExists(std::u16string_view key) const;
   // The node of a key, or null.
-  std::shared_ptr<comctl::Node> Find(std::u16string_view key);
+  std::shared_ptr<comctl::Node> Find(std::u16string_view key) const;
   // Finds the project's folder node (case ignored) or inserts it among the
   // project's folders in name order; null without the project node.
   std::shared_ptr<comctl::Node> GetFolderNode(std::u16string_view projectName, std::u16string_view folderName);
@@ -56,7 +56,7 @@ class ProjectTree {
   EventSinks& sinks() { return sinks_; }
 
  private:
-  comctl::Nodes* Nodes();
+  comctl::Nodes* Nodes() const;
 
   toolwindow::DocState& doc_;
   EventSinks sinks_;

@@ -10,6 +10,7 @@
 #include "addin/subclass/msubclass.h"
 #include "addin/toolwindow/code_tree_loader.h"
 #include "platform/comctl/constants.h"
+#include "platform/comctl/driver.h"
 #include "platform/comctl/custom_draw.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/dialogs.h"
@@ -24,26 +25,7 @@ namespace {
 
 class DocumentTest : public HostTest {
  protected:
-  void Start() {
-    OpenShop();
-    settings->SetDisplayForm(true);
-    ide_->Startup();
-    ASSERT_TRUE(doc());
-  }
-
-  // What expanding a component does (the navigation's Expand handler, cut
-  // down): its children go, its code is read from the IDE and loaded.
-  void ConnectExpand() {
-    toolwindow::DocState& state = doc()->state();
-    state.treMain->Expand.Connect([this, &state](const comctl::TreeView::NodeRef& node) {
-      if (node->Key() != u"modMain~Shop~" || node->Key() == state.loading_key) return;
-      while (node->Child()) state.nodes->Remove(node->Child()->Key());
-      state.nodeRoot = node;
-      auto code = ide_->VBProjects()->Item(u"Shop")->VBComponents()->Item(u"modMain")->CodeModule();
-      toolwindow::HiddenTree hidden(state.treMain.get());
-      doc()->StartLoad(node->Key(), code->Lines(1, 9999999));
-    });
-  }
+  void Start() { StartShown(); }
 
   comctl::TreeView& tree() { return *doc()->state().treMain; }
 };
@@ -148,7 +130,6 @@ TEST_F(DocumentTest, ExpandingAComponentShowsItsCodeWithErrorsInView) {
             "Function Describe() As String\n    Describe = \"a description that is much longer than fifty characters\"\n"
             "End Function\n");
   Start();
-  ConnectExpand();
   auto component = tree().Nodes()->Item(u"modMain~Shop~");
   component->Expanded(true);
   struct Row {
@@ -189,7 +170,6 @@ TEST_F(DocumentTest, AComponentTooBigForTheTreeIsRefusedWithAMessage) {
   for (int i = 0; i < toolwindow::kLineLimit + toolwindow::kLineTolerance; ++i) code += "x = 1\n";
   SetModule(code);
   Start();
-  ConnectExpand();
   auto component = tree().Nodes()->Item(u"modMain~Shop~");
   component->Expanded(true);
   ASSERT_EQ(person().shown().size(), 1u);
@@ -197,6 +177,31 @@ TEST_F(DocumentTest, AComponentTooBigForTheTreeIsRefusedWithAMessage) {
   ASSERT_EQ(component->Children(), 1);
   EXPECT_EQ(component->Child()->Text(), u"Code List");
   EXPECT_TRUE(tree().Visible());
+}
+
+// The document hands the tree's events and the buttons' clicks to the
+// explorer: a person opens a component, views its code and renames it.
+TEST_F(DocumentTest, ThePersonsClicksKeysAndEditsReachTheExplorer) {
+  Start();
+  comctl::TreeViewDriver hand(tree());
+  auto folder = tree().Nodes()->Item(u"Type~Modules~Shop");
+  tree().Nodes()->Item(u"Project~Shop")->Expanded(true);
+  folder->Expanded(true);
+  hand.Click(hand.At(*tree().Nodes()->Item(u"modMain~Shop~")));
+  hand.Press(win32::VK_RIGHT);
+  EXPECT_EQ(tree().Nodes()->Item(u"modMain~Shop~")->Child()->Text(), u"Option Explicit");
+  EXPECT_TRUE(doc()->state().cmdCode.Enabled());
+  EXPECT_FALSE(doc()->state().cmdForm.Enabled());
+  doc()->state().cmdCode.PerformClick();
+  auto module = ide_->FindProject(u"Shop")->FindComponent(u"modMain");
+  EXPECT_EQ(ide_->ActiveCodePane(), module->pane());
+
+  hand.Press(comctl::VK_F2);
+  hand.Type(u"modShop");
+  hand.Press(win32::VK_RETURN);
+  EXPECT_EQ(module->Name(), u"modShop");
+  EXPECT_TRUE(tree().Nodes()->Find(u"modShop~Shop~"));
+  EXPECT_FALSE(tree().Nodes()->Find(u"modMain~Shop~"));
 }
 
 TEST_F(DocumentTest, F1OpensTheHelpShippedAsHtml) {

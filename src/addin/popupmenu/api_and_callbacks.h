@@ -2,7 +2,7 @@
 // banded gradient, a lightened colour for check squares, menu glyphs drawn
 // transparently, image-list icons drawn normally or disabled, picture
 // tiling, the display colour-depth test and OLE colour translation.
-// Their module-wide state lives in the current graphics context.
+// Their module-wide state lives in the current session.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,7 @@
 
 namespace popupmenu {
 
-// The module-wide state, one per graphics context.
+// The module-wide state, one per session.
 struct mAPIAndCallbacksState {
   gdi::HDC glyph_dc;
   gdi::HBITMAP glyph_bitmap;

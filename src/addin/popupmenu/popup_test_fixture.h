@@ -25,7 +25,7 @@ class PopupMenuTest : public ::testing::Test {
     int32_t msg, wParam, lParam;
   };
 
-  // The menu goes while the graphics context lives.
+  // The menu goes before the records its handlers write into.
   void TearDown() override { menu.reset(); }
 
   void SetUp() override {

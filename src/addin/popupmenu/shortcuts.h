@@ -2,7 +2,7 @@
 // keyboard hook of the user-interface thread watches key presses; a press
 // that matches an item's shortcut raises Click for that item and is
 // swallowed. The registered objects are kept by address (no counted
-// references) in the context's module state, latest last.
+// references) in the session's module state, latest last.
 #pragma once
 
 #include <cstdint>

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "app/desktop/script_runner.h"
+#include "app/desktop/sdl_window.h"
 #include "app/desktop/shell.h"
 #include "platform/com/text.h"
 
@@ -26,6 +27,7 @@ void RegisterIdeCommand(CLI::App& cli, CommandContext& ctx) {
     bool headless = false;
     bool builtin_font = false;
     int32_t width = 1024, height = 720;
+    int32_t scale = 0;
   };
   auto args = std::make_shared<Args>();
   CLI::App* cmd = cli.add_subcommand("ide", "Open the IDE with the add-in, in a window or headless with a script");
@@ -35,6 +37,8 @@ void RegisterIdeCommand(CLI::App& cli, CommandContext& ctx) {
   cmd->add_flag("--builtin-font", args->builtin_font, "draw every text in the built-in bitmap font");
   cmd->add_option("--width", args->width, "the main window's width in pixels")->check(CLI::Range(320, 8192));
   cmd->add_option("--height", args->height, "the main window's height in pixels")->check(CLI::Range(240, 8192));
+  cmd->add_option("--scale", args->scale, "show each pixel N times as large (default: $FERNWICK_SCALE or $GDK_SCALE)")
+      ->check(CLI::Range(1, 4));
   cmd->callback([args, &ctx] {
     const bool headless = args->headless || !DisplayPresent();
     if (headless && args->script.empty()) {
@@ -60,8 +64,20 @@ void RegisterIdeCommand(CLI::App& cli, CommandContext& ctx) {
       }
     }
     if (!headless && args->script.empty()) {
-      ctx.err << "fernwick ide: this build has no desktop window yet; use --headless --script FILE\n";
+#ifdef FERNWICK_HAVE_SDL
+      desktop::WindowOptions window;
+      window.scale = args->scale > 0 ? args->scale : desktop::ScaleFromEnvironment();
+      std::string error;
+      if (!desktop::RunWindow(shell, window, &error)) {
+        ctx.err << "fernwick ide: cannot open a window: " << error << "\n";
+        ctx.exit_code = kExitUsage;
+        return;
+      }
+      ctx.exit_code = kExitOk;
+#else
+      ctx.err << "fernwick ide: this build has no window (SDL2 was not found); use --headless --script FILE\n";
       ctx.exit_code = kExitUsage;
+#endif
       return;
     }
     if (auto error = desktop::RunScriptFile(shell, args->script)) {

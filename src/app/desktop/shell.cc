@@ -391,7 +391,7 @@ void Shell::TrackPanes() {
   if (active && !showing_designer_) {
     int32_t line = active->selection().start_line;
     if (scrolled_for_.lock() != active || scrolled_line_ != line) {
-      const int32_t rows = std::max(1, (layout_.code.bottom - layout_.code_tabs.bottom - 4) / 13);
+      const int32_t rows = std::max(1, (layout_.code.bottom - layout_.code_tabs.bottom - 4) / code_row_);
       if (scrolled_for_.lock() != active) code_top_ = 1;
       if (line < code_top_ || line >= code_top_ + rows) code_top_ = std::max(1, line - rows / 3);
       scrolled_for_ = active;
@@ -700,7 +700,10 @@ void Shell::PaintCode(gdi::HDC dc) {
     if (count > 0) lines = SplitLines(module->Lines(1, count));
   });
   FontScope font(dc, MakeFont("Courier New", 12));
-  const int32_t row = 13;
+  gdi::SIZE cell{};
+  gdi::GetTextExtentPoint32A(dc, "Ag_", 3, &cell);
+  const int32_t row = std::max(8, static_cast<int32_t>(cell.cy) + 2);
+  code_row_ = row;
   const int32_t gutter = TextWidth(dc, u"00000") + 8;
   const int32_t selected = active->selection().start_line;
   Fill(dc, {page.left, page.top, page.left + gutter - 4, page.bottom}, Rgb(240, 240, 240));

@@ -157,6 +157,7 @@ class Shell {
   std::weak_ptr<ide::CodePane> scrolled_for_;
   int32_t scrolled_line_ = 0;  // the selection line the pane was scrolled for
   int32_t code_top_ = 1;       // the first line shown
+  int32_t code_row_ = 14;      // the height of a code line, from the font
   bool showing_designer_ = false;
   bool dock_visible_ = false;
   std::u16string status_;

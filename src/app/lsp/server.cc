@@ -213,7 +213,7 @@ void Server::HandleFrame(const Frame& frame) {
     std::string detail;
     try {
       json checked = json::parse(frame.body);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number out of range
       detail = std::string(": ") + e.what();
     }
     RespondError(nullptr, kParseError, "the message is not valid JSON" + detail);

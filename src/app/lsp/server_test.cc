@@ -164,6 +164,7 @@ TEST(Protocol, MalformedMessagesGetTheProtocolsErrors) {
   auto raw = [](const std::string& body) { return "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body; };
   const Case cases[] = {
       {"invalid JSON", raw("{\"jsonrpc\":\"2.0\",\"id\":"), kParseError, "not valid JSON"},
+      {"number out of range", raw("{\"jsonrpc\":\"2.0\",\"id\":1e999999}"), kParseError, "not valid JSON"},
       {"invalid UTF-8", raw("{\"jsonrpc\":\"2.0\",\"method\":\"\xff\"}"), kParseError, "not valid JSON"},
       {"nested too deeply", raw(std::string(100000, '[') + std::string(100000, ']')), kParseError, "levels deep"},
       {"framing", "Content-Length: x\r\n\r\n", kParseError, "Content-Length \"x\" is not a number"},

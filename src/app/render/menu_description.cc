@@ -187,6 +187,7 @@ std::string JsonErrorPosition(const std::string& text, size_t byte) {
 // The parser's own words without its error id and position.
 std::string JsonErrorReason(const std::string& what) {
   size_t colon = what.find(": ");
+  if (colon == std::string::npos && what.starts_with("[")) colon = what.find("] ");  // "[json.exception...] reason"
   std::string reason = colon == std::string::npos ? what : what.substr(colon + 2);
   if (size_t dash = reason.find(" - "); dash != std::string::npos) reason = reason.substr(dash + 3);
   return reason;
@@ -235,6 +236,8 @@ MenuSpecResult ParseMenuJson(const std::string& text, const std::string& name) {
     j = nlohmann::json::parse(text);
   } catch (const nlohmann::json::parse_error& e) {
     return {std::nullopt, name + ":" + JsonErrorPosition(text, e.byte) + ": not valid JSON: " + JsonErrorReason(e.what())};
+  } catch (const nlohmann::json::exception& e) {  // a number too large for any type
+    return {std::nullopt, name + ": not valid JSON: " + JsonErrorReason(e.what())};
   }
   if (!j.is_object()) return {std::nullopt, name + ": the top level must be an object"};
   MenuSpec menu_spec;

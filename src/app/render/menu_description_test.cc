@@ -87,6 +87,7 @@ TEST(MenuDescriptionTest, JsonErrorsNameTheMember) {
   } cases[] = {
       {"{", "m.json:1:2: not valid JSON: unexpected end of input; expected string literal"},
       {"[]", "m.json: the top level must be an object"},
+      {"1e999999999999", "m.json: not valid JSON: number overflow parsing '1e999999999999'"},
       {R"({"items": [{"icon": 1}]})", "m.json: items[0]: an item must be an object with a \"caption\" string"},
       {R"({"items": [{"caption": "A", "icon": "1"}]})", "m.json: items[0].icon: unknown member or wrong type"},
       {R"({"items": [{"caption": "A", "items": [{"caption": "B", "x": 1}]}]})",

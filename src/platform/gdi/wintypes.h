@@ -103,7 +103,7 @@ struct LOGBRUSH {
   uintptr_t lbHatch = 0;
 };
 
-// Handles are small numbers handed out by the context's object table. Each
+// Handles are small numbers handed out by the session's object table. Each
 // kind is its own C++ type; every graphics object converts to HGDIOBJ (as
 // SelectObject and DeleteObject take it), and back only explicitly.
 struct HGDIOBJ {

@@ -101,7 +101,7 @@ std::shared_ptr<CodePane> Component::pane() {
 
 TextLines& Component::Lines() {
   if (lines_) return *lines_;
-  lines_ = TextLines::Parse(ReadWholeFile(*files_, file_));
+  lines_ = TextLines::Parse(ReadWholeFile(*files_, file_, &disk_stamp_));
   return *lines_;
 }
 
@@ -151,6 +151,7 @@ void Component::Reload() {
   lines_.reset();
   source_.reset();
   dirty_ = false;
+  disk_stamp_ = files_->Stat(file_.string());
   project->events()->ItemReloaded.Raise(shared_from_this());
 }
 
@@ -158,6 +159,7 @@ void Component::Save() {
   if (!dirty_ || !lines_) return;
   WriteFileAtomic(*files_, file_, lines_->Bytes());
   dirty_ = false;
+  disk_stamp_ = files_->Stat(file_.string());
 }
 
 }  // namespace ide

@@ -62,6 +62,9 @@ class Component final : public vbide::VBComponent, public std::enable_shared_fro
   // ItemReloaded. The name follows the file's; com::Error when it cannot
   // be read (nothing changes then).
   void Reload();
+  // The file as this IDE last read or wrote it (not existing before the
+  // first whole read); a different stamp on disk is someone else's change.
+  const os::FileStamp& disk_stamp() const { return disk_stamp_; }
   // Called when the project lets the component go.
   void Detach() { project_.reset(); }
 
@@ -81,6 +84,7 @@ class Component final : public vbide::VBComponent, public std::enable_shared_fro
   std::optional<TextLines> lines_;
   std::optional<ComponentSource> source_;
   bool dirty_ = false;
+  os::FileStamp disk_stamp_;
   std::shared_ptr<ide::CodeModule> code_;
 };
 

@@ -8,9 +8,11 @@
 namespace ide {
 namespace fs = std::filesystem;
 
-std::string ReadWholeFile(os::FileSystem& files, const fs::path& path) {
+std::string ReadWholeFile(os::FileSystem& files, const fs::path& path, os::FileStamp* stamp) {
   std::string bytes;
-  os::Status status = files.ReadFile(path.string(), bytes);
+  os::FileStamp read;
+  os::Status status = files.ReadFile(path.string(), bytes, read);
+  if (stamp) *stamp = read;
   if (!status.ok()) throw com::Error(com::kErrFileNotFound, u"VBIDE", com::FromUtf8(status.message()));
   return bytes;
 }

@@ -12,8 +12,8 @@
 namespace ide {
 
 // The whole file; com::Error 53 naming the file and the reason when it
-// cannot be read.
-std::string ReadWholeFile(os::FileSystem& fs, const std::filesystem::path& path);
+// cannot be read. `stamp`, when given, gets the stamp of what was read.
+std::string ReadWholeFile(os::FileSystem& fs, const std::filesystem::path& path, os::FileStamp* stamp = nullptr);
 
 // Replaces the file whole (see os::ReplaceFile); on failure the old file
 // is untouched and com::Error 75 (path/file access error) names the file

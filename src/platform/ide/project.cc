@@ -216,6 +216,7 @@ std::shared_ptr<Component> Project::AddExisting(const fs::path& given, bool rela
   fs::path file = (given.is_absolute() ? given : folder() / given).lexically_normal();
   std::u16string shown = com::FromUtf8(given.string());
   std::error_code ec;
+  if (fs::is_directory(file, ec)) throw com::Error(com::kErrFileNotFound, u"VBIDE", u"'" + shown + u"' is a folder, not a file.");
   if (!fs::is_regular_file(file, ec)) throw com::Error(com::kErrFileNotFound, u"VBIDE", u"File not found: '" + shown + u"'");
   for (const auto& c : components_) {
     if (fs::equivalent(c->file(), file, ec)) {

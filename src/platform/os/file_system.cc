@@ -25,6 +25,11 @@ FileStamp StampOf(const struct stat& st) {
           S_ISREG(st.st_mode)};
 }
 
+Status TooLarge(const std::string& path) {
+  return Status::Error("read", path,
+                       "larger than the limit of " + std::to_string(kMaxWholeRead >> 20) + " MiB for a file read whole");
+}
+
 class Fd {
  public:
   explicit Fd(int fd) : fd_(fd) {}
@@ -141,7 +146,9 @@ class Posix : public FileSystem {
   }
  private:
   Status Read(const std::string& path, size_t max_bytes, std::string& contents, bool& whole, FileStamp* stamp) {
-    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // O_NONBLOCK: opening a FIFO or a device must not wait for a writer;
+    // whatever is not a regular file is refused before the first read.
+    Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
       if (errno == ENOENT) return Status::NotFound(path);
       return Status::FromErrno("open", path, errno);
@@ -150,6 +157,10 @@ class Posix : public FileSystem {
     if (::fstat(fd.get(), &st) != 0) return Status::FromErrno("read", path, errno);
     if (S_ISDIR(st.st_mode)) return Status::Error("read", path, "it is a folder");
     if (!S_ISREG(st.st_mode)) return Status::Error("read", path, "not a regular file");
+    const bool read_whole = max_bytes == std::string::npos;
+    if (read_whole && static_cast<uint64_t>(st.st_size) > kMaxWholeRead) return TooLarge(path);
+    // A file growing while it is read is stopped just past the limit.
+    if (read_whole) max_bytes = kMaxWholeRead + 1;
     contents.clear();
     char buf[65536];
     whole = false;
@@ -163,6 +174,10 @@ class Posix : public FileSystem {
         break;
       }
       contents.append(buf, static_cast<size_t>(n));
+    }
+    if (read_whole && contents.size() > kMaxWholeRead) {
+      contents.clear();
+      return TooLarge(path);
     }
     if (!whole && contents.size() >= static_cast<size_t>(st.st_size)) whole = true;
     if (stamp) *stamp = StampOf(st);

@@ -32,6 +32,10 @@ class FileLock {
   virtual ~FileLock() = default;
 };
 
+// Whole reads refuse files larger than this (a project, component or
+// registry file is far smaller); ReadFileHead reads any regular file.
+inline constexpr uint64_t kMaxWholeRead = uint64_t{64} << 20;
+
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -44,6 +48,9 @@ class FileSystem {
   // The file a symbolic link at `path` leads to, else `path` itself.
   virtual std::string ResolveLinks(const std::string& path) = 0;
   // The whole file and the stamp of what was read; NotFound when missing.
+  // Reads refuse, naming the file, what is not a regular file (a FIFO,
+  // device or socket: without waiting on it) and, read whole, files past
+  // kMaxWholeRead.
   virtual Status ReadFile(const std::string& path, std::string& contents, FileStamp& stamp) = 0;
   // The file's first `max_bytes` bytes (all of it when shorter); `whole`
   // tells whether that is the whole file.

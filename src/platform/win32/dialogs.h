@@ -1,5 +1,5 @@
 // The services a person answers: message boxes, input boxes, the beep, and
-// keystrokes sent to the active window. Each goes through the context's
+// keystrokes sent to the active window. Each goes through the session's
 // driver (UserDriver), so tests script the answers and see what was shown.
 #pragma once
 

@@ -1,5 +1,5 @@
 // The input of a menu's modal loop. While a menu is tracked and the queue
-// is empty, the loop asks the context's menu driver for input: it presses
+// is empty, the loop asks the session's menu driver for input: it presses
 // keys (KeyDown / KeyUp) or moves and clicks the mouse (PostMouse) and
 // returns true, or returns false when no input will come, which ends the
 // loop with nothing chosen. The desktop shell's driver asks a person; tests

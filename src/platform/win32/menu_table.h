@@ -1,4 +1,4 @@
-// The native menus of the context, by handle. Handles come from a counter
+// The native menus of the session, by handle. Handles come from a counter
 // of their own that a test can steer (to make a new menu's handle equal a
 // command identifier); a value that names a live menu is skipped.
 #pragma once

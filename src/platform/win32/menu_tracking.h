@@ -1,7 +1,7 @@
 // The modal loop of TrackPopupMenu(Ex), and what it shows while it runs.
 //
 // The loop takes its input from the thread's queue (keys pass the keyboard
-// hooks on the way, as everywhere) and asks the context's menu driver for
+// hooks on the way, as everywhere) and asks the session's menu driver for
 // more whenever the queue is empty. Mouse messages carry screen
 // coordinates in lParam. The owner window gets WM_INITMENUPOPUP before a
 // menu opens, WM_MEASUREITEM for its owner-drawn entries when the menu was

@@ -96,6 +96,18 @@ HDC WindowDc(const Window& w, const RECT& part) {
   return gdi::CreateSurfaceDC(surface, p.origin, clip);
 }
 
+// Copies the part `from` of a colour surface to `to` at `at`, clipped to both.
+void CopyRows(const gdi::Surface& source, const RECT& from, gdi::Surface& to, POINT at) {
+  const RECT part = gdi::Intersect(from, source.Bounds());
+  const RECT target = gdi::Intersect(Offset(part, at.x - from.left, at.y - from.top), to.Bounds());
+  if (Empty(target)) return;
+  const LONG dx = from.left - at.x, dy = from.top - at.y;  // target to source
+  for (int32_t y = target.top; y < target.bottom; ++y) {
+    const uint32_t* row = source.Row(y + dy);
+    std::copy(row + target.left + dx, row + target.right + dx, to.Row(y) + target.left);
+  }
+}
+
 }  // namespace
 
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
@@ -205,11 +217,7 @@ std::shared_ptr<gdi::Surface> ComposeScreen() {
   auto out = std::make_shared<gdi::Surface>(std::max(1, screen.width), std::max(1, screen.height),
                                             gdi::Surface::Format::kColor32);
   out->Fill(out->Bounds(), gdi::GetSysColor(gdi::COLOR_BACKGROUND));
-  auto lay = [&](const gdi::Surface& s, POINT at) {
-    for (int32_t y = 0; y < s.height(); ++y)
-      for (int32_t x = 0; x < s.width(); ++x)
-        if (out->Contains(at.x + x, at.y + y)) out->SetWord(at.x + x, at.y + y, s.Word(x, y));
-  };
+  auto lay = [&](const gdi::Surface& s, POINT at) { CopyRows(s, s.Bounds(), *out, at); };
   for (HWND h : ctx.windows().Handles()) {
     const Window* w = Find(h);
     if (w == nullptr || w->parent != HWND{} || !IsWindowVisible(h)) continue;
@@ -233,9 +241,7 @@ std::shared_ptr<gdi::Surface> PictureOfWindow(HWND hWnd) {
   std::shared_ptr<gdi::Surface> s = SurfaceOf(p.top);
   if (!s) return nullptr;
   auto out = std::make_shared<gdi::Surface>(w->width, w->height, gdi::Surface::Format::kColor32);
-  for (int32_t y = 0; y < w->height; ++y)
-    for (int32_t x = 0; x < w->width; ++x)
-      if (s->Contains(p.origin.x + x, p.origin.y + y)) out->SetWord(x, y, s->Word(p.origin.x + x, p.origin.y + y));
+  CopyRows(*s, {p.origin.x, p.origin.y, p.origin.x + w->width, p.origin.y + w->height}, *out, POINT{});
   return out;
 }
 

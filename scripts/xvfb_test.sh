@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The shell in a real window under Xvfb: a person's clicks through the X
+# server (xdotool) give the same picture as the same clicks in a headless
+# run. Skips (exit 77) when Xvfb or xdotool is not installed.
+#   xvfb_test.sh FERNWICK X_SCREENSHOT OUTDIR
+set -uo pipefail
+fernwick=$1 shot=$2 out=$3
+root="$(cd "$(dirname "$0")/.." && pwd)"
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "skipped: $tool is not installed (scripts/deps.sh installs it)"
+    exit 77
+  fi
+done
+mkdir -p "$out"
+rm -f "$out"/*.png "$out"/registry*.reg
+size=(--builtin-font --width 800 --height 560)
+project="$root/examples/Inventory.vbp"
+
+# A display of our own.
+display=""
+for n in $(seq 91 120); do
+  [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+  display=":$n"
+  break
+done
+[ -n "$display" ] || { echo "no free X display number"; exit 1; }
+Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null
+  kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+}
+trap cleanup EXIT
+export DISPLAY=$display
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+FERNWICK_REGISTRY="$out/registry-x.reg" "$fernwick" ide "${size[@]}" "$project" >"$out/ide.log" 2>&1 &
+app=$!
+for _ in $(seq 100); do xdotool search --name '^Fernwick$' >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool search --name '^Fernwick$' >/dev/null || { echo "the window did not appear"; cat "$out/ide.log"; exit 1; }
+sleep 0.3
+# The project's expand mark, a right-click on a node, then on the tool
+# window's background, which opens its menu.
+xdotool mousemove 9 107 click 1
+sleep 0.3
+xdotool mousemove 80 161 click 3
+sleep 0.3
+xdotool mousemove 70 81 click 3
+sleep 0.5
+"$shot" "$out/x11.png" 0 0 800 560 || exit 1
+
+cat >"$out/same.txt" <<SCRIPT
+click 9 107
+rclick 80 161
+rclick 70 81
+screenshot $out/headless.png
+SCRIPT
+FERNWICK_REGISTRY="$out/registry-h.reg" "$fernwick" ide --headless "${size[@]}" --script "$out/same.txt" "$project" ||
+  exit 1
+if ! "$shot" --compare "$out/x11.png" "$out/headless.png"; then
+  echo "the X display ($out/x11.png) differs from the headless run ($out/headless.png)"
+  exit 1
+fi
+echo "the X display shows what the headless run shows: $out/x11.png"
