@@ -8,6 +8,7 @@
 #include "app/desktop/script.h"
 #include "app/desktop/script_runner.h"
 #include "app/desktop/shell.h"
+#include "platform/gdi/png.h"
 #include "platform/gdi/test_support.h"
 #include "platform/ide/ide.h"
 #include "platform/ide/test_util.h"
@@ -159,6 +160,47 @@ TEST_F(ScriptTest, ThePictureOfTheOpenedProject) {
   auto error = Run("open {dir}/Shop/Shop.vbp\nexpand Project~Shop\nexpand Type~Modules~Shop\n");
   ASSERT_FALSE(error) << error->message;
   EXPECT_TRUE(gdi::testing::MatchesGolden(*shell->Picture(), "desktop/project_opened"));
+}
+
+// The component's code as nodes with its red error lines; a double click on
+// one shows the code window with that line as the cursor line.
+TEST_F(ScriptTest, AnExpandedComponentWithAnErrorLineAndItsCode) {
+  auto error = Run("open {dir}/Shop/Shop.vbp\nexpand Project~Shop\nexpand Type~Modules~Shop\nexpand modMain~Shop~\n"
+                   "dump-tree {dir}/tree.tsv\n");
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  std::string tree = dir.Read("tree.tsv");
+  // The error line under the component, red (255) and in view.
+  size_t red = tree.find("\t255\t0\t1\n");
+  ASSERT_NE(red, std::string::npos) << tree;
+  std::string line = tree.substr(tree.rfind('\n', red) + 1, red - tree.rfind('\n', red) - 1);
+  std::string key = line.substr(line.find('\t') + 1);
+  key = key.substr(0, key.find('\t'));
+  error = Run("open {dir}/Shop/Shop.vbp\nexpand Project~Shop\nexpand Type~Modules~Shop\nexpand modMain~Shop~\n"
+              "dblclick " + key + "\ndump-ide {dir}/ide.json\n");
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  nlohmann::json ide = nlohmann::json::parse(dir.Read("ide.json"));
+  EXPECT_EQ(ide["active_code_pane"]["component"], "modMain");
+  EXPECT_GT(ide["active_code_pane"]["line"], 1);
+  EXPECT_TRUE(gdi::testing::MatchesGolden(*shell->Picture(), "desktop/component_expanded"));
+}
+
+// View Object (the tool window's second view button, clicked where it is
+// drawn) shows the form's designer: its frame, caption and controls.
+TEST_F(ScriptTest, ViewObjectShowsTheFormsDesigner) {
+  auto error = Run("open {dir}/Shop/Shop.vbp\nexpand Project~Shop\nexpand Type~Forms~Shop\nclick frmMain~Shop~\n"
+                   "click 46 83\n");
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  EXPECT_TRUE(shell->showing_designer());
+  EXPECT_TRUE(gdi::testing::MatchesGolden(*shell->Picture(), "desktop/view_object"));
+}
+
+TEST_F(ScriptTest, TheBackgroundMenuOpenInThePicture) {
+  auto error = Run("open {dir}/Shop/Shop.vbp\nexpand Project~Shop\nrclick background\nscreenshot {dir}/menu.png\n");
+  ASSERT_FALSE(error) << error->message;
+  gdi::Surface picture(1, 1, gdi::Surface::Format::kColor32);
+  std::string problem;
+  ASSERT_TRUE(gdi::ReadPngSurface((dir.path() / "menu.png").string(), &picture, &problem)) << problem;
+  EXPECT_TRUE(gdi::testing::MatchesGolden(picture, "desktop/background_menu"));
 }
 
 }  // namespace
