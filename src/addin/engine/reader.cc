@@ -119,7 +119,7 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
   // Every statement's text and processed text go into one buffer that the
   // records share, so that reading costs no allocation per statement.
   struct Placed {
-    std::shared_ptr<clsLine> record;
+    clsLine* record;
     size_t content, content_length, lcase, lcase_length;
   };
   std::vector<Placed> placed;
@@ -188,7 +188,7 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
     buffer->append(processed);
     auto record = std::make_shared<clsLine>();
     record->LineID = com::DecimalText(static_cast<int64_t>(i));
-    placed.push_back({record, start, length, start + length, processed.size()});
+    placed.push_back({record.get(), start, length, start + length, processed.size()});
     stack->Push(std::move(record));
   }
   std::shared_ptr<const std::u16string> shared = std::move(buffer);
