@@ -184,6 +184,16 @@ TEST_F(ScriptTest, AnExpandedComponentWithAnErrorLineAndItsCode) {
   EXPECT_TRUE(gdi::testing::MatchesGolden(*shell->Picture(), "desktop/component_expanded"));
 }
 
+// View Object (the tool window's second view button, clicked where it is
+// drawn) shows the form's designer: its frame, caption and controls.
+TEST_F(ScriptTest, ViewObjectShowsTheFormsDesigner) {
+  auto error = Run("open {dir}/Shop/Shop.vbp\nexpand Project~Shop\nexpand Type~Forms~Shop\nclick frmMain~Shop~\n"
+                   "click 46 83\n");
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  EXPECT_TRUE(shell->showing_designer());
+  EXPECT_TRUE(gdi::testing::MatchesGolden(*shell->Picture(), "desktop/view_object"));
+}
+
 TEST_F(ScriptTest, TheBackgroundMenuOpenInThePicture) {
   auto error = Run("open {dir}/Shop/Shop.vbp\nexpand Project~Shop\nrclick background\nscreenshot {dir}/menu.png\n");
   ASSERT_FALSE(error) << error->message;

@@ -7,6 +7,7 @@
 #include "addin/host/doc_addin.h"
 #include "addin/host/registration.h"
 #include "addin/settings/m_settings.h"
+#include "addin/toolwindow/view_button.h"
 #include "app/cli/findings.h"
 #include "app/desktop/code_view.h"
 #include "platform/com/error.h"
@@ -202,6 +203,9 @@ Shell::Shell(ShellOptions options) : options_(std::move(options)), session_(Sess
 }
 
 Shell::~Shell() {
+  if (hooked_document_ != win32::HWND{} && win32::IsWindow(hooked_document_))
+    win32::SetWindowLongA(hooked_document_, win32::GWL_WNDPROC, document_proc_);
+  hooked_document_ = win32::HWND{};
   ide_->Shutdown();
   ide_.reset();
   if (main_ != win32::HWND{}) win32::DestroyWindow(main_);
@@ -356,6 +360,7 @@ void Shell::Relayout() {
 
   if (doc != nullptr && doc->state().hWnd != win32::HWND{}) {
     win32::HWND hwnd = doc->state().hWnd;
+    HookDocument(hwnd);
     if (dock_visible_) {
       const int32_t dw = l.dock.right - l.dock.left, dh = std::max(0, bottom - l.dock_caption.bottom);
       float tw = static_cast<float>(dw * 15), th = static_cast<float>(dh * 15);
@@ -370,6 +375,72 @@ void Shell::Relayout() {
     }
   }
   win32::InvalidateRect(main_, nullptr, 0);
+}
+
+void Shell::HookDocument(win32::HWND hwnd) {
+  if (hwnd == hooked_document_) return;
+  hooked_document_ = hwnd;
+  document_proc_ = win32::GetWindowLongA(hwnd, win32::GWL_WNDPROC);
+  win32::SetWindowLongA(hwnd, win32::GWL_WNDPROC,
+                        win32::AddressOf([this](win32::HWND h, win32::LONG msg, win32::WPARAM w, win32::LPARAM l) {
+                          return DocumentProc(h, msg, w, l);
+                        }));
+}
+
+namespace {
+
+win32::RECT ButtonRect(const toolwindow::ViewButton& b) {
+  return {static_cast<int32_t>(b.Left() / 15), static_cast<int32_t>(b.Top() / 15),
+          static_cast<int32_t>((b.Left() + b.Width()) / 15), static_cast<int32_t>((b.Top() + b.Height()) / 15)};
+}
+
+}  // namespace
+
+win32::LRESULT Shell::DocumentProc(win32::HWND hwnd, win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam) {
+  host::docAddin* doc = ide_ && hwnd == hooked_document_ ? document() : nullptr;
+  if (doc != nullptr && doc->state().hWnd == hwnd && (msg == win32::WM_LBUTTONDOWN || msg == win32::WM_LBUTTONUP)) {
+    const int32_t x = win32::SignedLoWord(lParam), y = win32::SignedHiWord(lParam);
+    toolwindow::ViewButton* buttons[] = {&doc->state().cmdCode, &doc->state().cmdForm};
+    for (int32_t i = 0; i < 2; ++i) {
+      if (!Inside(ButtonRect(*buttons[i]), x, y)) continue;
+      if (msg == win32::WM_LBUTTONDOWN) {
+        pressed_button_ = i;
+      } else if (pressed_button_ == i) {
+        pressed_button_ = -1;
+        buttons[i]->PerformClick();
+        Refresh();
+      }
+      win32::InvalidateRect(hwnd, nullptr, 0);
+      return 0;
+    }
+    if (msg == win32::WM_LBUTTONUP) pressed_button_ = -1;
+  }
+  win32::LRESULT result = win32::CallWindowProcA(document_proc_, hwnd, msg, wParam, lParam);
+  if (msg == win32::WM_PAINT && doc != nullptr && win32::IsWindow(hwnd)) PaintViewButtons(hwnd);
+  return result;
+}
+
+void Shell::PaintViewButtons(win32::HWND hwnd) {
+  host::docAddin* doc = document();
+  if (doc == nullptr || doc->state().hWnd != hwnd) return;
+  gdi::HDC dc = win32::GetDC(hwnd);
+  win32::RECT client{};
+  win32::GetClientRect(hwnd, &client);
+  Fill(dc, {0, 0, client.right, static_cast<int32_t>(host::kTreeTop / 15)}, gdi::GetSysColor(gdi::COLOR_3DFACE));
+  const toolwindow::ViewButton* buttons[] = {&doc->state().cmdCode, &doc->state().cmdForm};
+  for (int32_t i = 0; i < 2; ++i) {
+    win32::RECT r = ButtonRect(*buttons[i]);
+    gdi::DrawEdge(dc, &r, pressed_button_ == i ? gdi::EDGE_SUNKEN : gdi::EDGE_RAISED, gdi::BF_RECT);
+    const int32_t x = (r.left + r.right) / 2 - 8, y = (r.top + r.bottom) / 2 - 8;
+    if (doc->state().ImageList1) doc->state().ImageList1->Draw(buttons[i]->Picture(), dc, x, y);
+    if (!buttons[i]->Enabled()) {
+      // Greyed: every other pixel of the face in the button colour.
+      const gdi::COLORREF face = gdi::GetSysColor(gdi::COLOR_3DFACE);
+      for (int32_t py = y; py < y + 16; ++py)
+        for (int32_t px = x + (py & 1); px < x + 16; px += 2) gdi::SetPixel(dc, px, py, face);
+    }
+  }
+  win32::ReleaseDC(hwnd, dc);
 }
 
 void Shell::TrackPanes() {

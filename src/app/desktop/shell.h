@@ -129,6 +129,11 @@ class Shell {
   void BuildTitles();
   void WireCommands();
   void TrackPanes();
+  // The document's view buttons are drawn and clicked through its window,
+  // as the controls on it would be.
+  void HookDocument(win32::HWND hwnd);
+  win32::LRESULT DocumentProc(win32::HWND hwnd, win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam);
+  void PaintViewButtons(win32::HWND hwnd);
   struct ToolButton {
     std::shared_ptr<ide::ControlImpl> control;
     win32::RECT rect;
@@ -149,6 +154,9 @@ class Shell {
   ShellLayout layout_;
   int32_t dock_width_ = 300;
   bool dragging_splitter_ = false;
+  win32::HWND hooked_document_{};
+  win32::LONG document_proc_ = 0;
+  int32_t pressed_button_ = -1;  // the view button held down
   int32_t open_title_ = -1;  // the menu-bar title whose menu is open
   std::vector<Title> titles_;
   std::vector<std::weak_ptr<ide::CodePane>> panes_;
