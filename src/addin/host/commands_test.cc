@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "addin/about/frm_about.h"
 #include "addin/commands/dispatch.h"
@@ -15,6 +16,7 @@
 #include "platform/forms/test_support.h"
 #include "platform/ide/command_bars.h"
 #include "platform/win32/constants.h"
+#include "platform/win32/dialogs.h"
 #include "platform/win32/menu_driver.h"
 #include "platform/win32/menu_tracking.h"
 #include "platform/win32/message_queue.h"
@@ -160,8 +162,16 @@ TEST_F(CommandsTest, EachKindOfNodeHasItsMenu) {
 TEST_F(CommandsTest, ARightClickBelowTheRowsOpensTheSelectedNodesMenuOrTheActiveProjects) {
   Start();
   win32::POINT below{10, 300};
+  // The menu opens where the pointer is.
+  std::optional<win32::RECT> opened;
+  menus->Then([&] { opened = win32::Current().menus().tracker->open()[0].rect; });
   menus->Script("esc");
   comctl::TreeViewDriver(tree()).RightClick(below);
+  win32::POINT at = below;
+  win32::ClientToScreen(tree().ClientWindow(), &at);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->left, at.x);
+  EXPECT_EQ(opened->top, at.y);
   EXPECT_EQ(menu().Caption(1), u"Set As Start &Up");
   EXPECT_EQ(menu().ItemData(menu().IndexForKey(com::Variant(u"AddFolder"))), Node(u"Project~Shop")->Index());
 
@@ -221,6 +231,18 @@ TEST_F(CommandsTest, SaveProjectWritesTheActiveProjectToDisk) {
   Choose(u"Project~Shop", kSave);
   EXPECT_TRUE(std::filesystem::exists(dir.path() / "Shop" / "Form1.frm"));
   EXPECT_FALSE(ide_->FindProject(u"Shop")->IsDirty());
+}
+
+// A save the IDE cannot carry out is told, with the IDE's own reason.
+TEST_F(CommandsTest, ASaveThatFailsIsReported) {
+  Start();
+  ide_->FindProject(u"Shop")->AddNew(vbide::vbext_ct_VBForm);
+  std::filesystem::create_directories(dir.path() / "Shop" / "Form1.frm");  // in the way of the file
+  Choose(u"Project~Shop", kSave);
+  ASSERT_EQ(person().shown().size(), 1u);
+  EXPECT_NE(person().shown()[0].text.find(u"Form1.frm"), std::u16string::npos) << com::ToUtf8(person().shown()[0].text);
+  EXPECT_EQ(person().shown()[0].flags, win32::vbExclamation);
+  EXPECT_TRUE(ide_->FindProject(u"Shop")->IsDirty());
 }
 
 TEST_F(CommandsTest, SetAsStartUpMovesTheBoldMark) {
