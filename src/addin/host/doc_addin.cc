@@ -81,6 +81,7 @@ docAddin::~docAddin() {
   session_.Run([&] {
     Terminate();
     state_.c_menu.reset();
+    tree_events_.reset();  // its handlers are on the tree and the buttons
     project_tree_.reset();
     state_.treMain.reset();
     if (state_.hWnd != win32::HWND{}) win32::DestroyWindow(state_.hWnd);
