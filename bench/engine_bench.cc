@@ -1,6 +1,6 @@
-// The engine against its baseline: splitting the same text into lines and
-// lower-casing them, the least work any reader must do. Read the results
-// as the ratio of the two throughputs.
+// The engine against its baseline: decoding the same bytes, lower-casing
+// them and finding the line ends, the least work any reader must do. Each
+// Engine benchmark reports its own ratio to that baseline.
 //
 //   fernwick_bench [benchmark flags] [FILE...]
 //
@@ -8,6 +8,7 @@
 // baseline.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,109 +18,163 @@
 #include "addin/engine/reader.h"
 #include "app/cli/check_command.h"
 #include "app/cli/component_input.h"
+#include "platform/ide/component_file.h"
 #include "bench_memory.h"
 #include "realistic_code.h"
 #include "platform/com/text.h"
 
 namespace {
 
-void Baseline(benchmark::State& state, const std::u16string& text) {
-  for (auto _ : state) {
-    std::vector<std::u16string> lines;
-    size_t start = 0;
-    for (;;) {
-      size_t end = text.find(u"\r\n", start);
-      lines.push_back(com::LCase(std::u16string_view(text).substr(start, end == std::u16string::npos ? end : end - start)));
-      if (end == std::u16string::npos) break;
-      start = end + 2;
-    }
-    benchmark::DoNotOptimize(lines.data());
+// The least work any analysis of a file must do: decode its bytes,
+// lower-case the text and find the line ends.
+size_t LeastWork(std::string_view bytes) {
+  com::DecodedText decoded = com::DecodeFileText(bytes);
+  std::u16string& text = decoded.text;
+  for (char16_t& c : text) c = com::LowerChar(c);
+  std::vector<size_t> line_ends;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == u'\n') line_ends.push_back(i);
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size() * sizeof(char16_t)));
+  benchmark::DoNotOptimize(text.data());
+  return line_ends.size();
 }
 
-// The reader, the block validator with the declaration rules, and SortLines.
-void Engine(benchmark::State& state, const std::u16string& text) {
+// The whole engine on a file's bytes, as `fernwick check` and the tool
+// window run it: the component reader, the line stack, the block
+// validator with every display option on, the sort and the node records.
+size_t WholeEngine(std::string_view bytes) {
+  ide::ComponentSourceResult read = ide::ReadComponentSource(bytes);
   engine::DisplayOptions options;
-  size_t peak = 0;
+  options.ShowConstants = options.ShowVariables = options.ShowTypes = options.ShowEnums = true;
+  options.ShowCompiler = options.ShowSectionEnd = options.SortByName = true;
+  engine::LoadedCode code = engine::LoadCode(u"Module1~Project1~", read.source.code_text, options);
+  benchmark::DoNotOptimize(code.nodes.data());
+  return code.nodes.size();
+}
+
+void Baseline(benchmark::State& state, const std::string& bytes) {
+  for (auto _ : state) benchmark::DoNotOptimize(LeastWork(bytes));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+}
+
+// Reports the ratio to the baseline measured in the same run ("x_baseline",
+// the goal is at most 5) and the peak memory over the file's size
+// ("peak_x", the goal is at most 8).
+void Engine(benchmark::State& state, const std::string& bytes) {
+  double baseline = 1e300;
+  for (int i = 0; i < 5; ++i) {
+    auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(LeastWork(bytes));
+    baseline = std::min(baseline, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  size_t peak = 0, nodes = 0;
   bench::StartCountingMemory();
-  for (auto _ : state) {
-    bench::ResetPeakMemory();
-    auto stack = engine::BuildLineStack(text, options.ShowConstants);
-    engine::CodeTree tree = engine::BuildCodeTree(*stack, options);
-    peak = std::max(peak, bench::PeakMemory());
-    benchmark::DoNotOptimize(tree.root.get());
-  }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size() * sizeof(char16_t)));
+  bench::ResetPeakMemory();
+  nodes = WholeEngine(bytes);
+  peak = bench::PeakMemory();
   bench::StopCountingMemory();
-  state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
-}
-
-// The same, plus the node records the tree view is filled from.
-void EngineWithNodes(benchmark::State& state, const std::u16string& text) {
-  engine::DisplayOptions options;
+  double best = 1e300;
   for (auto _ : state) {
-    engine::LoadedCode code = engine::LoadCode(u"Module1~Project1~", text, options);
-    benchmark::DoNotOptimize(code.nodes.data());
+    auto start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(WholeEngine(bytes));
+    best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size() * sizeof(char16_t)));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  state.counters["x_baseline"] = best / baseline;
+  state.counters["peak_x"] = static_cast<double>(peak) / static_cast<double>(bytes.size());
+  state.counters["nodes"] = static_cast<double>(nodes);
 }
 
-const std::u16string& Module100k() {
-  static const std::u16string text = bench::RealisticModule(100000);
-  return text;
+std::string Utf8(const std::u16string& text) { return com::ToUtf8(text); }
+
+const std::string& Module100k() {
+  static const std::string bytes = Utf8(bench::RealisticModule(100000));
+  return bytes;
 }
 
-const std::u16string& DeepNesting() {
-  static const std::u16string text = [] {
-    std::u16string t;
-    for (int i = 0; i < 100000; ++i) t += u"If x Then\r\n";
-    for (int i = 0; i < 100000; ++i) t += u"End If\r\n";
+const std::string& DeepNesting() {
+  static const std::string bytes = [] {
+    std::string t;
+    for (int i = 0; i < 100000; ++i) t += "If x Then\r\n";
+    for (int i = 0; i < 100000; ++i) t += "End If\r\n";
     return t;
   }();
-  return text;
+  return bytes;
 }
 
-const std::u16string& TenMegabyteLine() {
-  static const std::u16string text = [] {
-    std::u16string t = u"x = \"";
-    while (t.size() < 5 * 1000 * 1000) t += u"a'b:c \"\" d := e: ";  // 10 MB of UTF-16
-    return t + u"\"";
+// One statement continued over 100,000 lines.
+const std::string& LongContinuation() {
+  static const std::string bytes = [] {
+    std::string t = "Sub Main()\r\n    total = 0 _\r\n";
+    for (int i = 0; i < 100000; ++i) t += "        + Values(" + std::to_string(i) + ") * 2 _\r\n";
+    return t + "        + 1\r\nEnd Sub\r\n";
   }();
-  return text;
+  return bytes;
 }
 
-// `fernwick check` over many files with one worker and with two.
+// Every line an error: block ends without starts, starts never ended.
+const std::string& ManyErrors() {
+  static const std::string bytes = [] {
+    std::string t;
+    for (int i = 0; i < 25000; ++i) t += "End If\r\nNext i\r\nLoop\r\n    For i = 1 To 10\r\n";
+    return t;
+  }();
+  return bytes;
+}
+
+const std::string& TenMegabyteLine() {
+  static const std::string bytes = [] {
+    std::string t = "x = \"";
+    while (t.size() < 5 * 1000 * 1000) t += "a'b:c \"\" d := e: ";
+    return t + "\"";
+  }();
+  return bytes;
+}
+
+// `fernwick check` over a folder of 64 and of 256 files, with one worker
+// and with two. "peak_per_file_KB" is the peak memory over the number of
+// files: flat means the peak does not grow with the number of files.
 void CheckFiles(benchmark::State& state) {
-  static const std::filesystem::path dir = [] {
-    auto d = std::filesystem::temp_directory_path() / ("fernwick-bench-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(d);
-    std::string module = com::ToUtf8(bench::RealisticModule(3000));
-    for (int i = 0; i < 64; ++i) std::ofstream(d / ("m" + std::to_string(i) + ".bas"), std::ios::binary) << module;
-    return d;
-  }();
-  for (auto _ : state) {
+  const int files = static_cast<int>(state.range(1));
+  auto dir = std::filesystem::temp_directory_path() /
+             ("fernwick-bench-" + std::to_string(::getpid()) + "-" + std::to_string(files));
+  std::filesystem::create_directories(dir);
+  std::string module = com::ToUtf8(bench::RealisticModule(3000));
+  for (int i = 0; i < files; ++i) std::ofstream(dir / ("m" + std::to_string(i) + ".bas"), std::ios::binary) << module;
+  auto run = [&] {
     std::ostringstream out, err;
     app::CommandContext ctx{out, err};
-    benchmark::DoNotOptimize(app::RunCheck({std::nullopt, {dir.string()}}, ctx, static_cast<unsigned>(state.range(0))));
-  }
+    return app::RunCheck({std::nullopt, {dir.string()}}, ctx, static_cast<unsigned>(state.range(0)));
+  };
+  bench::StartCountingMemory();
+  bench::ResetPeakMemory();
+  benchmark::DoNotOptimize(run());
+  size_t peak = bench::PeakMemory();
+  bench::StopCountingMemory();
+  for (auto _ : state) benchmark::DoNotOptimize(run());
+  std::filesystem::remove_all(dir);
   state.counters["workers"] = static_cast<double>(state.range(0));
+  state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
+  state.counters["peak_x_file"] = static_cast<double>(peak) / static_cast<double>(module.size());
 }
 
 }  // namespace
 
 BENCHMARK_CAPTURE(Baseline, module_100k, Module100k());
 BENCHMARK_CAPTURE(Engine, module_100k, Module100k());
-BENCHMARK_CAPTURE(EngineWithNodes, module_100k, Module100k());
 BENCHMARK_CAPTURE(Baseline, nesting_100k, DeepNesting());
 BENCHMARK_CAPTURE(Engine, nesting_100k, DeepNesting());
-BENCHMARK_CAPTURE(Baseline, line_10MB, TenMegabyteLine());
-BENCHMARK_CAPTURE(Engine, line_10MB, TenMegabyteLine());
-BENCHMARK(CheckFiles)->Arg(1)->Arg(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Baseline, continued_100k, LongContinuation());
+BENCHMARK_CAPTURE(Engine, continued_100k, LongContinuation());
+BENCHMARK_CAPTURE(Baseline, errors_100k, ManyErrors());
+BENCHMARK_CAPTURE(Engine, errors_100k, ManyErrors());
+BENCHMARK_CAPTURE(Baseline, line_5MB, TenMegabyteLine());
+BENCHMARK_CAPTURE(Engine, line_5MB, TenMegabyteLine());
+BENCHMARK(CheckFiles)->Args({1, 64})->Args({1, 256})->Args({2, 64})->Args({2, 256})->UseRealTime()->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  static std::vector<std::u16string> files;
+  static std::vector<std::string> files;
   files.reserve(static_cast<size_t>(argc));
   for (int i = 1; i < argc; ++i) {
     app::InputFile file = app::ReadInputFile(argv[i]);
@@ -127,7 +182,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "%s\n", file.error.c_str());
       return 2;
     }
-    files.push_back(file.source.code_text);
+    std::ifstream in(argv[i], std::ios::binary);
+    files.push_back(std::string(std::istreambuf_iterator<char>(in), {}));
     std::string name = std::filesystem::path(argv[i]).filename().string();
     benchmark::RegisterBenchmark(("Baseline/" + name).c_str(), Baseline, files.back());
     benchmark::RegisterBenchmark(("Engine/" + name).c_str(), Engine, files.back());

@@ -19,6 +19,7 @@ End
 Attribute VB_Name = "frmMain"
 Attribute VB_GlobalNameSpace = False
 Attribute VB_Creatable = False
+Attribute VB_Ext_KEY = "FW-TypeName" ,"Screens"
 Option Explicit
 
 Private Sub cmdClose_Click()

@@ -28,14 +28,19 @@ CodeTree BuildCodeTree(clsStack& line_stack, const DisplayOptions& options) {
 LoadedCode LoadCode(std::u16string_view component_key, std::u16string_view code_text,
                     const DisplayOptions& options) {
   auto line_stack = BuildLineStack(code_text, options.ShowConstants);
+  const size_t statements = static_cast<size_t>(line_stack->Count());
   LoadedCode loaded{BuildCodeTree(*line_stack, options), {}};
-  loaded.nodes = CodeLineNodes(component_key, loaded.tree.root->ChildList());
+  line_stack.reset();  // consumed; its room goes before the node records take theirs
+  loaded.nodes = CodeLineNodes(component_key, loaded.tree.root->ChildList(), statements);
   return loaded;
 }
 
 std::u16string NodeText(std::u16string_view content) {
   if (content.size() <= kMaxNodeText) return std::u16string(content);
-  return std::u16string(content.substr(0, kShortenedText)) + u"...";
+  std::u16string text;
+  text.reserve(kShortenedText + 3);
+  text.append(content.substr(0, kShortenedText)).append(u"...");
+  return text;
 }
 
 std::optional<std::u16string> NodeTag(std::u16string_view content) {
@@ -45,8 +50,9 @@ std::optional<std::u16string> NodeTag(std::u16string_view content) {
 
 // Walks the tree with an explicit stack: blocks may nest 100,000 deep.
 std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
-                                    std::span<const std::shared_ptr<clsLine>> lines) {
+                                    std::span<const std::shared_ptr<clsLine>> lines, size_t expected) {
   std::vector<CodeNode> nodes;
+  nodes.reserve(expected);
   struct Pending {
     std::span<const std::shared_ptr<clsLine>> lines;
     int32_t parent;
@@ -62,18 +68,17 @@ std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
     const clsLine* line = top.lines.front().get();
     top.lines = top.lines.subspan(1);
     if (!line) continue;  // empty slots are skipped
-    CodeNode node;
+    int32_t index = static_cast<int32_t>(nodes.size());
+    int32_t depth = top.depth;  // `top` may dangle after the push below
+    CodeNode& node = nodes.emplace_back();
     node.parent = top.parent;
-    node.depth = top.depth;
+    node.depth = depth;
     node.key = keys::CodeLineKey(component_key, line->LineID);
     node.text = NodeText(line->LineContent);
     node.tag = NodeTag(line->LineContent);
     node.colour = line->LineColour;
     node.ensure_visible = line->LineColour == errColor;
     node.line = line;
-    int32_t index = static_cast<int32_t>(nodes.size());
-    int32_t depth = top.depth;  // `top` may dangle after the push below
-    nodes.push_back(std::move(node));
     if (line->ChildCount() > 0) pending.push_back({line->ChildList(), index, depth + 1});
   }
   return nodes;

@@ -40,9 +40,10 @@ struct CodeNode {
 };
 
 // The nodes for `lines` and their descendants, in creation order (each
-// node after its parent, children in order).
+// node after its parent, children in order). `expected` is room to
+// reserve: about as many nodes as the caller foresees.
 std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
-                                    std::span<const std::shared_ptr<clsLine>> lines);
+                                    std::span<const std::shared_ptr<clsLine>> lines, size_t expected = 0);
 
 // The whole window-free load of one component: its code text read into
 // statements, the line tree built, and the nodes it becomes under the

@@ -53,9 +53,9 @@ void LineTreeBuilder::Variable(Statement& s) {
 }
 
 void LineTreeBuilder::Scoped(Statement& s) {
-  std::u16string rest(s.p.substr(s.word.size() + 1));
+  std::u16string_view rest = s.p.substr(s.word.size() + 1);
   std::u16string_view x = NthWord(rest, 0);
-  s.line->LCaseContent = rest + u" ";
+  s.line->LCaseContent = texts_.Add({rest, u" "});
   for (std::u16string_view word : kReclassifiedAfterScope) {
     if (x == word) {
       lines_.Push(s.line);
@@ -73,7 +73,7 @@ void LineTreeBuilder::Scoped(Statement& s) {
     OpenBeside(s, constColor, options_.ShowTypes);
     return;
   }
-  s.line->LCaseContent = u"dim " + s.line->LCaseContent.str();
+  s.line->LCaseContent = texts_.Add({u"dim ", s.line->LCaseContent});
   lines_.Push(s.line);
 }
 

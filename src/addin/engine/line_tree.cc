@@ -154,7 +154,7 @@ void LineTreeBuilder::Process(const std::shared_ptr<clsLine>& line) {
     s.colon = std::u16string_view::npos;
     p_buffer_.assign(com::Trim(lcase));
   } else {
-    auto rest = std::make_shared<clsLine>();
+    auto rest = arena_.NewLine();
     rest->LineID = Concat(u"@~", line->LineID);
     rest->LCaseContent = line->LCaseContent.Suffix(s.colon + 1);
     rest->LineContent = line->LineContent.Suffix(s.colon + 1);
@@ -234,7 +234,7 @@ void LineTreeBuilder::Dispatch(Statement& s) {
       } else if (options_.ShowCompiler) {
         SharedText former_key = Parent()->SortBy;
         OpenBeside(s, compilerColor);
-        s.line->SortBy = Concat(former_key, u"YZZZ");
+        s.line->SortBy = texts_.Add({former_key, u"YZZZ"});
       }
       return;
     case Keyword::kProcedure:
@@ -277,7 +277,7 @@ void LineTreeBuilder::Dispatch(Statement& s) {
       }
       blocks_.Pop();
       if (options_.ShowCompiler) {  // without it the #If never became a level
-        s.line->SortBy = Concat(Parent()->SortBy, u"ZZZ");
+        s.line->SortBy = texts_.Add({Parent()->SortBy, u"ZZZ"});
         MoveUp();
         if (options_.ShowSectionEnd) Attach(s, compilerColor);
       }
@@ -296,7 +296,7 @@ void LineTreeBuilder::Other(Statement& s) {
   // A directive such as #Const, shown up to its separator colon.
   if (!options_.ShowCompiler) return;
   std::u16string_view content = s.line->LineContent;
-  auto directive = MakeLine(Concat(content.substr(0, s.colon), u" "), s.line->LineID);
+  auto directive = NewLine({content.substr(0, s.colon), u" "}, s.line->LineID);
   AddLine(Parent(), directive, compilerColor, true);
 }
 
@@ -313,7 +313,7 @@ void LineTreeBuilder::End(Statement& s) {
     }
     return;
   }
-  if (TopIs(Concat(u"end ", x))) {
+  if (std::u16string_view top = blocks_.TopText(); top.starts_with(u"end ") && top.substr(4) == x) {
     CloseWithSortKey(s);
     if (options_.ShowSectionEnd) Attach(s, endColor);
   } else if (x.empty()) {
@@ -378,12 +378,22 @@ void LineTreeBuilder::Close() {
 }
 
 void LineTreeBuilder::CloseWithSortKey(Statement& s) {
-  s.line->SortBy = Concat(Parent()->SortBy, u"ZZZ");
+  s.line->SortBy = texts_.Add({Parent()->SortBy, u"ZZZ"});
   Close();
 }
 
 void LineTreeBuilder::Report(const Statement& s, std::u16string_view text, std::u16string_view prefix) {
-  AddLine(Parent(), MakeLine(std::u16string(text), Concat(prefix, s.line->LineID)), errColor, true);
+  AddLine(Parent(), NewLine({text}, Concat(prefix, s.line->LineID)), errColor, true);
+}
+
+std::shared_ptr<clsLine> LineTreeBuilder::NewLine(std::initializer_list<std::u16string_view> parts, std::u16string id) {
+  auto line = arena_.NewLine();
+  line->LineContent = texts_.Add(parts);
+  lower_.assign(line->LineContent.view());
+  for (char16_t& c : lower_) c = com::LowerChar(c);
+  line->LCaseContent = texts_.Add({lower_});
+  line->LineID = std::move(id);
+  return line;
 }
 
 void LineTreeBuilder::CloseOpenBlocks() {
@@ -393,7 +403,7 @@ void LineTreeBuilder::CloseOpenBlocks() {
     MoveUp();
     std::u16string marker = blocks_.Pop().ToText();
     std::u16string id = u"ERROR~" + Parent()->LineID + u"~" + left_open->LineID;
-    AddLine(Parent(), MakeLine(u"ERROR - NO " + marker, std::move(id)), errColor, true);
+    AddLine(Parent(), NewLine({u"ERROR - NO ", marker}, std::move(id)), errColor, true);
   }
 }
 

@@ -2,6 +2,7 @@
 // (line_tree.cc) and the declaration rules (declarations.cc).
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,9 @@ class LineTreeBuilder {
   void CloseWithSortKey(Statement& s);
   void Report(const Statement& s, std::u16string_view text, std::u16string_view prefix);
   void CloseOpenBlocks();
+  // A line of the build's own (an error, a directive) with its texts in
+  // the build's arena.
+  std::shared_ptr<clsLine> NewLine(std::initializer_list<std::u16string_view> parts, std::u16string id);
 
   bool TopIs(std::u16string_view marker) const { return blocks_.TopText() == marker; }
 
@@ -63,6 +67,9 @@ class LineTreeBuilder {
   // that is not shown has no parent but still stands at a level.
   std::vector<std::shared_ptr<clsLine>> levels_;
   std::u16string p_buffer_;  // holds the current statement's P, reused
+  std::u16string lower_;     // reused by NewLine
+  TextArena texts_;
+  LineArena arena_;
 };
 
 // The n-th word (0-based) of a text split at single spaces, as VB's Split

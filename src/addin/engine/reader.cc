@@ -119,10 +119,11 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
   // Every statement's text and processed text go into one buffer that the
   // records share, so that reading costs no allocation per statement.
   struct Placed {
-    std::shared_ptr<clsLine> record;
+    clsLine* record;
     size_t content, content_length, lcase, lcase_length;
   };
   std::vector<Placed> placed;
+  LineArena arena;
   auto buffer = std::make_shared<std::u16string>();
   buffer->reserve(2 * text.size());
   std::u16string processed;
@@ -186,9 +187,9 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
       continue;
     }
     buffer->append(processed);
-    auto record = std::make_shared<clsLine>();
+    auto record = arena.NewLine();
     record->LineID = com::DecimalText(static_cast<int64_t>(i));
-    placed.push_back({record, start, length, start + length, processed.size()});
+    placed.push_back({record.get(), start, length, start + length, processed.size()});
     stack->Push(std::move(record));
   }
   std::shared_ptr<const std::u16string> shared = std::move(buffer);

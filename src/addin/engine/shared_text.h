@@ -3,6 +3,8 @@
 // copies that would cost the square of the line's length.
 #pragma once
 
+#include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -13,16 +15,14 @@ namespace engine {
 class SharedText {
  public:
   SharedText() = default;
-  SharedText(std::u16string text)  // NOLINT: implicit, it stands in for a string
-      : storage_(std::make_shared<const std::u16string>(std::move(text))), length_(storage_->size()) {}
-  SharedText(const char16_t* text) : SharedText(std::u16string(text)) {}  // NOLINT
+  SharedText(std::u16string_view text) { Assign(text); }  // NOLINT: implicit, it stands in for a string
+  SharedText(const std::u16string& text) { Assign(text); }  // NOLINT
+  SharedText(const char16_t* text) { Assign(text); }        // NOLINT
   // A part of a buffer that many texts share.
   SharedText(std::shared_ptr<const std::u16string> storage, size_t offset, size_t length)
-      : storage_(std::move(storage)), offset_(offset), length_(length) {}
+      : storage_(storage, storage->data() + offset), length_(length) {}
 
-  std::u16string_view view() const {
-    return storage_ ? std::u16string_view(*storage_).substr(offset_, length_) : std::u16string_view();
-  }
+  std::u16string_view view() const { return {storage_.get(), length_}; }
   operator std::u16string_view() const { return view(); }  // NOLINT
   std::u16string str() const { return std::u16string(view()); }
 
@@ -33,7 +33,7 @@ class SharedText {
   SharedText Suffix(size_t position) const {
     SharedText suffix = *this;
     position = std::min(position, length_);
-    suffix.offset_ += position;
+    suffix.storage_ = std::shared_ptr<const char16_t>(storage_, storage_.get() + position);
     suffix.length_ -= position;
     return suffix;
   }
@@ -41,9 +41,41 @@ class SharedText {
   friend bool operator==(const SharedText& a, std::u16string_view b) { return a.view() == b; }
 
  private:
-  std::shared_ptr<const std::u16string> storage_;
-  size_t offset_ = 0;
+  // A text of its own takes one allocation: characters and count together.
+  void Assign(std::u16string_view text) {
+    length_ = text.size();
+    if (text.empty()) return;
+    std::shared_ptr<char16_t[]> chars = std::make_shared_for_overwrite<char16_t[]>(text.size());
+    char16_t* first = chars.get();
+    std::copy(text.begin(), text.end(), first);
+    storage_ = std::shared_ptr<const char16_t>(std::move(chars), first);
+  }
+
+  // Points at the first character; shares ownership of the whole buffer.
+  std::shared_ptr<const char16_t> storage_;
   size_t length_ = 0;
+};
+
+// The texts one build makes (sort keys, error lines) share large chunks:
+// one allocation per chunk instead of one per text. A chunk lives as long
+// as a text in it, so the texts die with the tree.
+class TextArena {
+ public:
+  SharedText Add(std::initializer_list<std::u16string_view> parts) {
+    size_t length = 0;
+    for (std::u16string_view part : parts) length += part.size();
+    if (!chunk_ || chunk_->capacity() - chunk_->size() < length) {
+      chunk_ = std::make_shared<std::u16string>();
+      chunk_->reserve(std::max(length, kChunkSize));
+    }
+    const size_t start = chunk_->size();
+    for (std::u16string_view part : parts) chunk_->append(part);  // within the capacity: never moves
+    return SharedText(chunk_, start, length);
+  }
+
+ private:
+  static constexpr size_t kChunkSize = 8192;
+  std::shared_ptr<std::u16string> chunk_;
 };
 
 inline void PrintTo(const SharedText& text, std::ostream* os) {

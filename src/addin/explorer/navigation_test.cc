@@ -107,6 +107,17 @@ TEST_F(NavigationTest, ExpandingTwiceShowsTheCurrentCodeAndOptions) {
   EXPECT_EQ(Children(u"modA~App~"), (std::vector<std::string>{"Option Explicit", "Function Twice(x)", "End Function"}));
 }
 
+// The IDE reloads an expanded component from its file: the tree shows the
+// new code at once, through the same collapse and expansion.
+TEST_F(NavigationTest, AReloadedComponentShowsItsNewCode) {
+  OpenNode(u"modA~App~");
+  dir.Write("App/modA.bas", Code("modA", "Sub Other()\nEnd Sub\n"));
+  app->FindComponent(u"modA")->Reload();
+  EXPECT_TRUE(Node(u"modA~App~")->Expanded());
+  EXPECT_EQ(Children(u"modA~App~"), (std::vector<std::string>{"Option Explicit", "Sub Other()", "End Sub"}));
+  EXPECT_TRUE(doc.treMain->Visible());
+}
+
 TEST_F(NavigationTest, ExpandingAComponentOfAnotherProjectMakesItActiveFirst) {
   OpenNode(u"modA~Lib~");
   EXPECT_EQ(ide_->ActiveVBProject(), lib);

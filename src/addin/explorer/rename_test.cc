@@ -62,7 +62,7 @@ TEST_F(RenameTest, AComponentChangesItsNameInItsFileAndTheProjectOnly) {
   module.replace(module.find("\"modA\""), 6, "\"modMain\"");
   vbp.replace(vbp.find("Module=modA;"), 12, "Module=modMain;");
   EXPECT_EQ(dir.Read("App/modA.bas"), module);
-  EXPECT_EQ(dir.Read("App/App.vbp").substr(0, vbp.find("[Quillbeck]")), vbp.substr(0, vbp.find("[Quillbeck]")));
+  EXPECT_EQ(dir.Read("App/App.vbp"), vbp);
 }
 
 TEST_F(RenameTest, AProjectTakesTheNewNameAndTheTreeIsRebuilt) {

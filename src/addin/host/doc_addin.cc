@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "addin/explorer/navigation.h"
 #include "addin/popupmenu/popup_menu.h"
 #include "addin/subclass/msubclass.h"
 #include "addin/toolwindow/code_tree_loader.h"
@@ -37,6 +38,19 @@ int16_t ShiftState(win32::WPARAM keys) {
   return shift;
 }
 
+// The commands' way into the tree's navigation.
+class TreeNavigator final : public commands::Navigator {
+ public:
+  explicit TreeNavigator(toolwindow::DocState& doc) : doc_(doc) {}
+  void ActivateNode(const std::shared_ptr<comctl::Node>& node, bool showCode) override {
+    explorer::ActivateNode(doc_, node, showCode);
+  }
+  void ViewObject(const std::shared_ptr<comctl::Node>& node) override { explorer::ViewObject(doc_, node); }
+
+ private:
+  toolwindow::DocState& doc_;
+};
+
 }  // namespace
 
 std::u16string HelpFilePath(std::u16string_view addin_folder) {
@@ -56,6 +70,9 @@ docAddin::docAddin(Token, std::shared_ptr<settings::mSettings> settings, std::u1
     : addin_folder_(std::move(addin_folder)) {
   state_.settings = std::move(settings);
   project_tree_ = std::make_unique<explorer::ProjectTree>(state_);
+  navigator_ = std::make_unique<TreeNavigator>(state_);
+  context_menus_ = std::make_unique<commands::ContextMenus>(state_);
+  dispatch_ = std::make_unique<commands::CommandDispatch>(*project_tree_, *navigator_);
 }
 
 // Once the session has ended, its windows and hooks went with it and there
@@ -64,6 +81,7 @@ docAddin::~docAddin() {
   session_.Run([&] {
     Terminate();
     state_.c_menu.reset();
+    tree_events_.reset();  // its handlers are on the tree and the buttons
     project_tree_.reset();
     state_.treMain.reset();
     if (state_.hWnd != win32::HWND{}) win32::DestroyWindow(state_.hWnd);
@@ -98,6 +116,13 @@ void docAddin::Initialize() {
   // 1. The popup menu, owned by the document's window.
   state_.c_menu = popupmenu::cPopupMenu::Create();
   state_.c_menu->hWndOwner(state_.hWnd);
+  // Every menu's choice, the tree's and the background's, is a command.
+  // After the tree's own MouseUp (which records the position), the
+  // right button's context menu.
+  state_.c_menu->Click.Connect([this](int32_t item) { dispatch_->c_menu_Click(item); });
+  state_.treMain->MouseUp.Connect([this](int16_t button, int16_t shift, float x, float y) {
+    context_menus_->treMain_MouseUp(button, shift, x, y);
+  });
   // 2. The node pictures.
   if (state_.ImageList1) state_.treMain->ImageList(state_.ImageList1);
   // 3. The tree window's notifications.

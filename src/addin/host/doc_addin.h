@@ -11,6 +11,8 @@
 #include <memory>
 #include <string>
 
+#include "addin/commands/context_menus.h"
+#include "addin/commands/dispatch.h"
 #include "addin/explorer/project_tree.h"
 #include "addin/explorer/tree_events.h"
 #include "addin/settings/m_settings.h"
@@ -99,6 +101,7 @@ class docAddin final : public com::Object,
   explorer::ProjectTree& project_tree() { return *project_tree_; }
   // The handlers of the tree's and the view buttons' events.
   explorer::TreeEvents& tree_events() { return *tree_events_; }
+  commands::CommandDispatch& dispatch() { return *dispatch_; }
   // The document's inner area, in twips (ScaleWidth, ScaleHeight).
   float ScaleWidth() const { return scale_width_; }
   float ScaleHeight() const { return scale_height_; }
@@ -112,6 +115,9 @@ class docAddin final : public com::Object,
   toolwindow::DocState state_;
   std::unique_ptr<explorer::ProjectTree> project_tree_;
   std::unique_ptr<explorer::TreeEvents> tree_events_;
+  std::unique_ptr<commands::Navigator> navigator_;
+  std::unique_ptr<commands::ContextMenus> context_menus_;
+  std::unique_ptr<commands::CommandDispatch> dispatch_;
   std::u16string addin_folder_;
   float scale_width_ = 0;
   float scale_height_ = 0;

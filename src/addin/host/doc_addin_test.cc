@@ -25,12 +25,7 @@ namespace {
 
 class DocumentTest : public HostTest {
  protected:
-  void Start() {
-    OpenShop();
-    settings->SetDisplayForm(true);
-    ide_->Startup();
-    ASSERT_TRUE(doc());
-  }
+  void Start() { StartShown(); }
 
   comctl::TreeView& tree() { return *doc()->state().treMain; }
 };

@@ -49,6 +49,13 @@ class HostTest : public ::testing::Test {
   // Sets what the module's code is before the project is opened.
   void SetModule(const std::string& text) { dir.Write("Shop/modMain.bas", Crlf(text)); }
   void OpenShop() { ide_->OpenProject(dir.path() / "Shop" / "Shop.vbp"); }
+  // «Shop» open, then the IDE started with the tool window shown.
+  void StartShown() {
+    OpenShop();
+    settings->SetDisplayForm(true);
+    ide_->Startup();
+    ASSERT_TRUE(doc());
+  }
   void SetLoadBehavior(uint32_t behavior) {
     store.SetDword(com::RegistryRoot::kCurrentUser,
                    std::u16string(kIdeAddInsKey) + u"\\" + std::u16string(kConnectProgId), u"LoadBehavior", behavior);

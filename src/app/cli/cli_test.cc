@@ -151,8 +151,9 @@ TEST(CheckCommandTest, BadOptionsAreAUsageError) {
 TEST(CheckCommandTest, TheExampleProjectHasItsDeliberateErrors) {
   Outcome run = Check({FERNWICK_SOURCE_DIR "/examples"});
   EXPECT_EQ(run.status, kExitFindings) << run.err;
-  for (const char* expected : {"clsOrder.cls:50: error: NO START DO", "frmMain.frm:39: error: ERROR - NO end select",
-                               "frmMain.frm:41: error: NO START IF", "modMain.bas:65: error: ERROR NEXT STATEMENT NESTING",
+  for (const char* expected : {"clsOrder.cls:51: error: NO START DO", "frmMain.frm:40: error: ERROR - NO end select",
+                               "frmMain.frm:42: error: NO START IF", "modBlocks.bas:78: error: NO START FOR",
+                               "modBlocks.bas:86: error: NO START DO", "modMain.bas:65: error: ERROR NEXT STATEMENT NESTING",
                                "modMain.bas:83: error: ERROR - NO end if\n", "modMain.bas:78: note: the block opened here"}) {
     EXPECT_NE(run.out.find(expected), std::string::npos) << expected << "\n" << run.out;
   }

@@ -7,6 +7,7 @@
 #include "addin/host/doc_addin.h"
 #include "addin/host/registration.h"
 #include "addin/settings/m_settings.h"
+#include "addin/toolwindow/view_button.h"
 #include "app/cli/findings.h"
 #include "app/desktop/code_view.h"
 #include "platform/com/error.h"
@@ -16,11 +17,15 @@
 #include "platform/gdi/gdi.h"
 #include "platform/ide/code_module.h"
 #include "platform/ide/component.h"
+#include "platform/ide/file_watch.h"
 #include "platform/ide/ide.h"
+#include "platform/ide/recent_projects.h"
+#include "platform/os/editor.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/gdi_menu_painter.h"
+#include "platform/win32/keyboard.h"
 #include "platform/win32/menus.h"
 #include "platform/win32/packing.h"
 #include "platform/win32/painting.h"
@@ -195,6 +200,20 @@ Shell::Shell(ShellOptions options) : options_(std::move(options)), session_(Sess
 
   ide_ = ide::Ide::Create(*classes_);
   ide_->Startup();
+  watch_ = std::make_unique<ide::FileWatch>(ide_);
+  // Ctrl+E anywhere: Edit in External Editor.
+  key_hook_ = win32::SetWindowsHookExA(
+      win32::WH_KEYBOARD,
+      [this](int32_t code, win32::WPARAM wParam, win32::LPARAM lParam) -> win32::LRESULT {
+        constexpr uint32_t kKeyUp = 0x80000000u;
+        if (code >= 0 && wParam == 'E' && (static_cast<uint32_t>(lParam) & kKeyUp) == 0 &&
+            (win32::GetKeyState(win32::VK_CONTROL) & 0x8000) != 0 && (win32::GetKeyState(win32::VK_MENU) & 0x8000) == 0) {
+          EditExternally();
+          return 1;
+        }
+        return win32::CallNextHookEx(key_hook_, code, wParam, lParam);
+      },
+      0, win32::GetCurrentThreadId());
   WireCommands();
   BuildTitles();
   Relayout();
@@ -202,6 +221,11 @@ Shell::Shell(ShellOptions options) : options_(std::move(options)), session_(Sess
 }
 
 Shell::~Shell() {
+  if (hooked_document_ != win32::HWND{} && win32::IsWindow(hooked_document_))
+    win32::SetWindowLongA(hooked_document_, win32::GWL_WNDPROC, document_proc_);
+  hooked_document_ = win32::HWND{};
+  if (key_hook_ != win32::HHOOK{}) win32::UnhookWindowsHookEx(key_hook_);
+  watch_.reset();
   ide_->Shutdown();
   ide_.reset();
   if (main_ != win32::HWND{}) win32::DestroyWindow(main_);
@@ -231,6 +255,7 @@ bool Shell::Open(const std::filesystem::path& path) {
     SetStatus(com::FromUtf8(path.string()) + u": " + e.description());
     return false;
   }
+  com::IgnoreErrors([&] { ide::RecentProjects(*store_).Add(path); });
   std::u16string text = u"Opened " + com::FromUtf8(path.filename().string()) + u": " + ErrorSummary();
   size_t problems = ide_->problems().size() - problems_before;
   if (problems > 0) text += u"; " + com::FromUtf8(std::to_string(problems)) + u" file problems";
@@ -267,7 +292,12 @@ void Shell::SetStatus(std::u16string text) {
 void Shell::WireCommands() {
   auto bars = ide_->command_bars();
   auto open_project = [this] {
-    win32::InputBoxRequest request{u"File name of the project or group to open:", u"Open Project", u""};
+    std::u16string recent;
+    com::IgnoreErrors([&] {
+      auto list = ide::RecentProjects(*store_).List();
+      if (!list.empty()) recent = com::FromUtf8(list.front().string());
+    });
+    win32::InputBoxRequest request{u"File name of the project or group to open:", u"Open Project", recent};
     std::optional<std::u16string> answer = win32::Current().driver().InputBox(request);
     if (answer && !answer->empty()) Open(std::filesystem::path(com::ToUtf8(*answer)));
   };
@@ -275,6 +305,15 @@ void Shell::WireCommands() {
     if (auto file = menu_bar->controls()->Find(u"File"); file && file->popup()) {
       if (auto c = file->popup()->Find(u"Open Project..."); c && !c->action) c->action = open_project;
       if (auto c = file->popup()->Find(u"Exit"); c && !c->action) c->action = [this] { quit_ = true; };
+    }
+  }
+  if (auto menu_bar = bars->Find(u"Menu Bar")) {
+    if (auto edit = menu_bar->controls()->Find(u"Edit"); edit && edit->popup() && !edit->popup()->Find(u"Edit in External Editor")) {
+      auto external = edit->popup()->AddBuiltIn(u"Edit in E&xternal Editor\tCtrl+E");
+      external->action = [this] { EditExternally(); };
+      external->enabled_rule = [this] {
+        return active_pane() != nullptr || (ide_->selected_component() && ide_->selected_component()->HasCode());
+      };
     }
   }
   if (auto standard = bars->Find(u"Standard")) {
@@ -356,6 +395,7 @@ void Shell::Relayout() {
 
   if (doc != nullptr && doc->state().hWnd != win32::HWND{}) {
     win32::HWND hwnd = doc->state().hWnd;
+    HookDocument(hwnd);
     if (dock_visible_) {
       const int32_t dw = l.dock.right - l.dock.left, dh = std::max(0, bottom - l.dock_caption.bottom);
       float tw = static_cast<float>(dw * 15), th = static_cast<float>(dh * 15);
@@ -370,6 +410,72 @@ void Shell::Relayout() {
     }
   }
   win32::InvalidateRect(main_, nullptr, 0);
+}
+
+void Shell::HookDocument(win32::HWND hwnd) {
+  if (hwnd == hooked_document_) return;
+  hooked_document_ = hwnd;
+  document_proc_ = win32::GetWindowLongA(hwnd, win32::GWL_WNDPROC);
+  win32::SetWindowLongA(hwnd, win32::GWL_WNDPROC,
+                        win32::AddressOf([this](win32::HWND h, win32::LONG msg, win32::WPARAM w, win32::LPARAM l) {
+                          return DocumentProc(h, msg, w, l);
+                        }));
+}
+
+namespace {
+
+win32::RECT ButtonRect(const toolwindow::ViewButton& b) {
+  return {static_cast<int32_t>(b.Left() / 15), static_cast<int32_t>(b.Top() / 15),
+          static_cast<int32_t>((b.Left() + b.Width()) / 15), static_cast<int32_t>((b.Top() + b.Height()) / 15)};
+}
+
+}  // namespace
+
+win32::LRESULT Shell::DocumentProc(win32::HWND hwnd, win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam) {
+  host::docAddin* doc = ide_ && hwnd == hooked_document_ ? document() : nullptr;
+  if (doc != nullptr && doc->state().hWnd == hwnd && (msg == win32::WM_LBUTTONDOWN || msg == win32::WM_LBUTTONUP)) {
+    const int32_t x = win32::SignedLoWord(lParam), y = win32::SignedHiWord(lParam);
+    toolwindow::ViewButton* buttons[] = {&doc->state().cmdCode, &doc->state().cmdForm};
+    for (int32_t i = 0; i < 2; ++i) {
+      if (!Inside(ButtonRect(*buttons[i]), x, y)) continue;
+      if (msg == win32::WM_LBUTTONDOWN) {
+        pressed_button_ = i;
+      } else if (pressed_button_ == i) {
+        pressed_button_ = -1;
+        buttons[i]->PerformClick();
+        Refresh();
+      }
+      win32::InvalidateRect(hwnd, nullptr, 0);
+      return 0;
+    }
+    if (msg == win32::WM_LBUTTONUP) pressed_button_ = -1;
+  }
+  win32::LRESULT result = win32::CallWindowProcA(document_proc_, hwnd, msg, wParam, lParam);
+  if (msg == win32::WM_PAINT && doc != nullptr && win32::IsWindow(hwnd)) PaintViewButtons(hwnd);
+  return result;
+}
+
+void Shell::PaintViewButtons(win32::HWND hwnd) {
+  host::docAddin* doc = document();
+  if (doc == nullptr || doc->state().hWnd != hwnd) return;
+  gdi::HDC dc = win32::GetDC(hwnd);
+  win32::RECT client{};
+  win32::GetClientRect(hwnd, &client);
+  Fill(dc, {0, 0, client.right, static_cast<int32_t>(host::kTreeTop / 15)}, gdi::GetSysColor(gdi::COLOR_3DFACE));
+  const toolwindow::ViewButton* buttons[] = {&doc->state().cmdCode, &doc->state().cmdForm};
+  for (int32_t i = 0; i < 2; ++i) {
+    win32::RECT r = ButtonRect(*buttons[i]);
+    gdi::DrawEdge(dc, &r, pressed_button_ == i ? gdi::EDGE_SUNKEN : gdi::EDGE_RAISED, gdi::BF_RECT);
+    const int32_t x = (r.left + r.right) / 2 - 8, y = (r.top + r.bottom) / 2 - 8;
+    if (doc->state().ImageList1) doc->state().ImageList1->Draw(buttons[i]->Picture(), dc, x, y);
+    if (!buttons[i]->Enabled()) {
+      // Greyed: every other pixel of the face in the button colour.
+      const gdi::COLORREF face = gdi::GetSysColor(gdi::COLOR_3DFACE);
+      for (int32_t py = y; py < y + 16; ++py)
+        for (int32_t px = x + (py & 1); px < x + 16; px += 2) gdi::SetPixel(dc, px, py, face);
+    }
+  }
+  win32::ReleaseDC(hwnd, dc);
 }
 
 void Shell::TrackPanes() {
@@ -391,7 +497,7 @@ void Shell::TrackPanes() {
   if (active && !showing_designer_) {
     int32_t line = active->selection().start_line;
     if (scrolled_for_.lock() != active || scrolled_line_ != line) {
-      const int32_t rows = std::max(1, (layout_.code.bottom - layout_.code_tabs.bottom - 4) / 13);
+      const int32_t rows = std::max(1, (layout_.code.bottom - layout_.code_tabs.bottom - 4) / code_row_);
       if (scrolled_for_.lock() != active) code_top_ = 1;
       if (line < code_top_ || line >= code_top_ + rows) code_top_ = std::max(1, line - rows / 3);
       scrolled_for_ = active;
@@ -410,6 +516,47 @@ std::vector<std::shared_ptr<ide::CodePane>> Shell::panes() const {
 std::shared_ptr<ide::CodePane> Shell::active_pane() const {
   return std::dynamic_pointer_cast<ide::CodePane>(ide_->ActiveCodePane());
 }
+
+void Shell::EditExternally() {
+  std::shared_ptr<ide::Component> component;
+  int32_t line = 0;
+  if (auto pane = active_pane()) {
+    com::IgnoreErrors([&] {
+      component = std::dynamic_pointer_cast<ide::CodeModule>(pane->CodeModule())->component();
+      line = pane->selection().start_line;
+    });
+  }
+  if (!component) component = ide_->selected_component();
+  if (!component || component->file().empty()) {
+    SetStatus(u"Edit in External Editor: no component is selected");
+    return;
+  }
+  // The pane counts lines of code; the editor counts lines of the file.
+  if (line > 0) {
+    com::IgnoreErrors([&] {
+      const auto& lines = component->Source().file_lines;
+      if (static_cast<size_t>(line) <= lines.size()) line = lines[static_cast<size_t>(line) - 1];
+    });
+  }
+  os::Status started = os::OpenInEditor(component->file().string(), line);
+  SetStatus(started.ok() ? u"Editing " + com::FromUtf8(component->file().filename().string()) +
+                               u"; it is reloaded when saved"
+                         : com::FromUtf8(started.message()));
+}
+
+void Shell::CheckFiles() {
+  os::ReapEditors();
+  if (!watch_) return;
+  int reloaded = 0;
+  com::IgnoreErrors([&] { reloaded = watch_->Poll(); });
+  if (reloaded > 0) {
+    SetStatus(u"Reloaded " + com::FromUtf8(std::to_string(reloaded)) +
+              (reloaded == 1 ? u" changed file: " : u" changed files: ") + ErrorSummary());
+    Refresh();
+  }
+}
+
+int Shell::watch_fd() const { return watch_ ? watch_->fd() : -1; }
 
 void Shell::Refresh() {
   TrackPanes();
@@ -451,6 +598,15 @@ void Shell::OpenMenu(size_t index) {
     return menu;
   };
   win32::HMENU menu = build(build, *titles_[index].control->popup());
+  // The File menu ends with the projects opened lately, as "&1 name".
+  std::vector<std::filesystem::path> recent;
+  if (titles_[index].caption == u"File") com::IgnoreErrors([&] { recent = ide::RecentProjects(*store_).List(); });
+  constexpr int32_t kFirstRecentId = 9000;
+  if (!recent.empty()) win32::AppendMenuA(menu, win32::MF_SEPARATOR, 0, static_cast<const char*>(nullptr));
+  for (size_t i = 0; i < recent.size(); ++i) {
+    std::string text = "&" + std::to_string(i + 1) + " " + com::ToAnsi(com::FromUtf8(recent[i].filename().string()));
+    win32::AppendMenuA(menu, win32::MF_STRING, kFirstRecentId + static_cast<int32_t>(i), text.c_str());
+  }
   if (win32::GetMenuItemCount(menu) == 0) {
     win32::DestroyMenu(menu);
     return;
@@ -462,6 +618,11 @@ void Shell::OpenMenu(size_t index) {
   win32::DestroyMenu(menu);
   open_title_ = -1;
   win32::InvalidateRect(main_, &layout_.menu_bar, 0);
+  if (chosen >= kFirstRecentId && static_cast<size_t>(chosen - kFirstRecentId) < recent.size()) {
+    Open(recent[static_cast<size_t>(chosen - kFirstRecentId)]);
+    Refresh();
+    return;
+  }
   size_t at = static_cast<size_t>(chosen - kFirstMenuId);
   if (chosen >= kFirstMenuId && at < commands.size()) {
     try {
@@ -700,7 +861,10 @@ void Shell::PaintCode(gdi::HDC dc) {
     if (count > 0) lines = SplitLines(module->Lines(1, count));
   });
   FontScope font(dc, MakeFont("Courier New", 12));
-  const int32_t row = 13;
+  gdi::SIZE cell{};
+  gdi::GetTextExtentPoint32A(dc, "Ag_", 3, &cell);
+  const int32_t row = std::max(8, static_cast<int32_t>(cell.cy) + 2);
+  code_row_ = row;
   const int32_t gutter = TextWidth(dc, u"00000") + 8;
   const int32_t selected = active->selection().start_line;
   Fill(dc, {page.left, page.top, page.left + gutter - 4, page.bottom}, Rgb(240, 240, 240));

@@ -28,6 +28,7 @@ class docAddin;
 }
 namespace ide {
 class CodePane;
+class FileWatch;
 class Component;
 class ControlImpl;
 class Ide;
@@ -111,6 +112,15 @@ class Shell {
   std::u16string ErrorSummary();
   bool quit_requested() const { return quit_; }
 
+  // Edit in External Editor: the active pane's component at its cursor
+  // line (else the component selected in the IDE) in the user's editor.
+  void EditExternally();
+  // Files changed on disk reload their components; editors that ended are
+  // collected. The front ends call it when input may have come.
+  void CheckFiles();
+  // Readable when a watched file changed (-1 when not watching).
+  int watch_fd() const;
+
   // Ours: the shell looks for changes (a pane shown, the tool window
   // hidden) after each piece of input, and repaints what changed.
   void Refresh();
@@ -129,6 +139,11 @@ class Shell {
   void BuildTitles();
   void WireCommands();
   void TrackPanes();
+  // The document's view buttons are drawn and clicked through its window,
+  // as the controls on it would be.
+  void HookDocument(win32::HWND hwnd);
+  win32::LRESULT DocumentProc(win32::HWND hwnd, win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam);
+  void PaintViewButtons(win32::HWND hwnd);
   struct ToolButton {
     std::shared_ptr<ide::ControlImpl> control;
     win32::RECT rect;
@@ -145,10 +160,15 @@ class Shell {
   std::shared_ptr<settings::mSettings> settings_;
   std::shared_ptr<com::InprocServer> server_;
   std::shared_ptr<ide::Ide> ide_;
+  std::unique_ptr<ide::FileWatch> watch_;
+  win32::HHOOK key_hook_{};
   win32::HWND main_{};
   ShellLayout layout_;
   int32_t dock_width_ = 300;
   bool dragging_splitter_ = false;
+  win32::HWND hooked_document_{};
+  win32::LONG document_proc_ = 0;
+  int32_t pressed_button_ = -1;  // the view button held down
   int32_t open_title_ = -1;  // the menu-bar title whose menu is open
   std::vector<Title> titles_;
   std::vector<std::weak_ptr<ide::CodePane>> panes_;
@@ -157,6 +177,7 @@ class Shell {
   std::weak_ptr<ide::CodePane> scrolled_for_;
   int32_t scrolled_line_ = 0;  // the selection line the pane was scrolled for
   int32_t code_top_ = 1;       // the first line shown
+  int32_t code_row_ = 14;      // the height of a code line, from the font
   bool showing_designer_ = false;
   bool dock_visible_ = false;
   std::u16string status_;

@@ -101,7 +101,9 @@ std::shared_ptr<CodePane> Component::pane() {
 
 TextLines& Component::Lines() {
   if (lines_) return *lines_;
-  lines_ = TextLines::Parse(ReadWholeFile(*files_, file_, &disk_stamp_));
+  auto project = project_.lock();
+  auto ide = project ? project->ide() : nullptr;
+  lines_ = TextLines::Parse(ReadWholeFile(*files_, file_, &disk_stamp_), ide ? ide->code_page() : CodePage());
   return *lines_;
 }
 
@@ -109,7 +111,8 @@ const ComponentSource& Component::Source() {
   LiveProject();
   if (source_) return *source_;
   if (!HasCode()) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"The component has no code.");
-  ComponentSourceResult result = ReadComponentSource(Lines().Bytes());
+  TextLines& lines = Lines();
+  ComponentSourceResult result = ReadComponentSource(lines.Bytes(), lines.code_page());
   if (!result.ok) throw com::Error(com::kErrInvalidCall, u"VBIDE", com::FromUtf8(file_.string() + ": " + result.error));
   source_ = std::move(result.source);
   return *source_;

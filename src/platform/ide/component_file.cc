@@ -30,13 +30,16 @@ std::vector<std::u16string_view> SplitFileLines(std::u16string_view text) {
 // The header (see component_header.h) is not code; neither are Attribute
 // lines anywhere, nor lines of NUL padding, which stay in the file as they
 // are.
-ComponentSourceResult ReadComponentSource(std::string_view bytes) {
+ComponentSourceResult ReadComponentSource(std::string_view bytes, const CodePage& code_page) {
   ComponentSourceResult result;
   if (std::optional<std::string> error = NotSourceText(bytes)) {
     result.error = *error;
     return result;
   }
   com::DecodedText decoded = com::DecodeFileText(bytes);
+  if (decoded.encoding == com::TextEncoding::kAnsi && !code_page.name().empty()) {
+    decoded.text = code_page.Decode(bytes);
+  }
   result.source.encoding = decoded.encoding;
   std::vector<std::u16string_view> lines = SplitFileLines(decoded.text);
   ComponentHeader header = ParseComponentHeader(lines.size(), [&lines](size_t i) { return lines[i]; });

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/com/text.h"
+#include "platform/ide/code_page.h"
 
 namespace ide {
 
@@ -26,8 +27,9 @@ struct ComponentSourceResult {
 };
 
 // `bytes` is the whole file. Never throws; bytes that are not VB6 source
-// text (see NotSourceText) or a header that never ends are an error.
-ComponentSourceResult ReadComponentSource(std::string_view bytes);
+// text (see NotSourceText) or a header that never ends are an error. A
+// file that is not UTF-8 is read in `code_page`.
+ComponentSourceResult ReadComponentSource(std::string_view bytes, const CodePage& code_page = CodePage());
 
 // The file's lines: each LF ends a line, a CR right before it belongs to
 // the line end, a lone CR stays in its line. No empty line after the last

@@ -72,6 +72,17 @@ Ide::~Ide() = default;
 std::shared_ptr<Ide> Ide::Create(com::ClassRegistry& classes, std::shared_ptr<os::FileSystem> files) {
   std::shared_ptr<Ide> ide(new Ide(classes));
   ide->files_ = files ? std::move(files) : os::PosixFileSystem();
+  if (auto name = classes.registry().GetString(com::RegistryRoot::kCurrentUser, std::u16string(kIdeKey),
+                                               std::u16string(kSourceEncodingValue));
+      name && !name->empty()) {
+    std::string encoding = com::ToUtf8(*name);
+    if (std::optional<std::string> error = CodePage::Check(encoding)) {
+      ide->Report("The registry's " + com::ToUtf8(kSourceEncodingValue) + " for component files: " + *error +
+                  "; Windows-1252 is used");
+    } else {
+      ide->code_page_ = CodePage(encoding);
+    }
+  }
   ide->project_list_ = std::make_shared<ProjectList>(ide);
   ide->events_ = std::make_shared<IdeEvents>(ide);
   ide->windows_ = std::make_shared<ToolWindows>(classes);
@@ -121,6 +132,15 @@ void Ide::Open(const fs::path& path) {
   } else {
     OpenProject(path);
   }
+}
+
+void Ide::SetSourceEncoding(const std::string& name) {
+  if (std::optional<std::string> error = CodePage::Check(name)) {
+    throw com::Error(com::kErrInvalidCall, u"VBIDE", com::FromUtf8(*error));
+  }
+  classes_.registry().SetString(com::RegistryRoot::kCurrentUser, std::u16string(kIdeKey),
+                                std::u16string(kSourceEncodingValue), com::FromUtf8(name));
+  code_page_ = CodePage(name);
 }
 
 std::shared_ptr<Project> Ide::OpenProject(const fs::path& vbp) {

@@ -10,9 +10,11 @@
 #include <vector>
 
 #include "platform/com/class_registry.h"
+#include "platform/ide/code_page.h"
 #include "platform/ide/command_bars.h"
 #include "platform/ide/disk.h"
 #include "platform/ide/project.h"
+#include "platform/ide/recent_projects.h"
 #include "platform/ide/text_lines.h"
 #include "platform/ide/tool_windows.h"
 #include "platform/vbide/vbe.h"
@@ -20,6 +22,11 @@
 namespace ide {
 
 class AddIns;
+
+// The registry value under the IDE's key naming the code page (an iconv
+// name) of component files that are not UTF-8; absent or empty:
+// Windows-1252.
+inline constexpr std::u16string_view kSourceEncodingValue = u"SourceEncoding";
 
 class Ide final : public vbide::VBE, public std::enable_shared_from_this<Ide> {
  public:
@@ -58,6 +65,15 @@ class Ide final : public vbide::VBE, public std::enable_shared_from_this<Ide> {
   // is reported in problems() instead.
   void ShowHelp(const std::u16string& help_file);
   std::function<void(const std::filesystem::path&)> help_viewer;
+
+  // The code page of component files that are not UTF-8, read from the
+  // registry when the IDE is created; an unknown name there is reported in
+  // problems() and Windows-1252 is used. Files keep the code page they
+  // were first read in until they are reloaded.
+  const CodePage& code_page() const { return code_page_; }
+  // Sets and remembers it ("" for Windows-1252); com::Error 5 naming an
+  // unknown encoding, and nothing changes then.
+  void SetSourceEncoding(const std::string& name);
 
   const std::vector<std::string>& problems() const { return problems_; }
   void Report(std::string problem) { problems_.push_back(std::move(problem)); }
@@ -103,6 +119,7 @@ class Ide final : public vbide::VBE, public std::enable_shared_from_this<Ide> {
   std::weak_ptr<Component> selected_;
   std::weak_ptr<Component> designer_;
   std::vector<std::string> problems_;
+  CodePage code_page_;
   struct Group {
     std::filesystem::path file;
     TextLines lines;

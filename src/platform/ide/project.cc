@@ -203,7 +203,9 @@ std::shared_ptr<Component> Project::AddNew(vbide::vbext_ComponentType type) {
   init.name = name;
   init.file = file;
   init.entry_path = name + std::u16string(kind->extension);
-  init.content = TextLines::FromText(NewComponentText(type, name), com::TextEncoding::kAnsi);
+  auto owner = ide();
+  init.content =
+      TextLines::FromText(NewComponentText(type, name), com::TextEncoding::kAnsi, owner ? owner->code_page() : CodePage());
   lines_.Insert(NewEntryLine(), FormatEntry(init.kind, name, init.entry_path));
   auto component = std::make_shared<Component>(weak_from_this(), std::move(init));
   components_.push_back(component);

@@ -14,9 +14,10 @@ com::TextEncoding DetectEncoding(std::string_view bytes) {
   return com::TextEncoding::kAnsi;
 }
 
-TextLines TextLines::Parse(std::string_view bytes) {
+TextLines TextLines::Parse(std::string_view bytes, const CodePage& code_page) {
   TextLines lines;
   lines.encoding_ = DetectEncoding(bytes);
+  lines.code_page_ = code_page;
   if (lines.encoding_ == com::TextEncoding::kUtf8Bom) {
     lines.bom_ = std::string(kBom);
     bytes.remove_prefix(kBom.size());
@@ -35,9 +36,10 @@ TextLines TextLines::Parse(std::string_view bytes) {
   return lines;
 }
 
-TextLines TextLines::FromText(std::u16string_view text, com::TextEncoding encoding) {
+TextLines TextLines::FromText(std::u16string_view text, com::TextEncoding encoding, const CodePage& code_page) {
   TextLines lines;
   lines.encoding_ = encoding;
+  lines.code_page_ = code_page;
   if (encoding == com::TextEncoding::kUtf8Bom) lines.bom_ = std::string(kBom);
   size_t start = 0;
   while (start < text.size()) {
@@ -52,12 +54,16 @@ TextLines TextLines::FromText(std::u16string_view text, com::TextEncoding encodi
 }
 
 std::string TextLines::Encode(std::u16string_view text) const {
-  return encoding_ == com::TextEncoding::kAnsi ? com::ToAnsi(text) : com::ToUtf8(text);
+  return encoding_ == com::TextEncoding::kAnsi ? code_page_.Encode(text) : com::ToUtf8(text);
+}
+
+std::u16string TextLines::Decode(std::string_view raw) const {
+  return encoding_ == com::TextEncoding::kAnsi ? code_page_.Decode(raw) : com::FromUtf8(raw);
 }
 
 std::u16string TextLines::Text(size_t index) const {
   const std::string& raw = lines_.at(index).raw;
-  return encoding_ == com::TextEncoding::kAnsi ? com::FromAnsi(raw) : com::FromUtf8(raw);
+  return Decode(raw);
 }
 
 void TextLines::Set(size_t index, std::u16string_view text) { lines_.at(index).raw = Encode(text); }
@@ -94,7 +100,7 @@ bool TextLines::CanHold(std::u16string_view text) const {
     if (c == u'\r' || c == u'\n') return false;
   }
   std::string bytes = Encode(text);
-  std::u16string back = encoding_ == com::TextEncoding::kAnsi ? com::FromAnsi(bytes) : com::FromUtf8(bytes);
+  std::u16string back = Decode(bytes);
   return back == text;
 }
 

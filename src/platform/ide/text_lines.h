@@ -11,16 +11,19 @@
 #include <vector>
 
 #include "platform/com/text.h"
+#include "platform/ide/code_page.h"
 
 namespace ide {
 
 class TextLines {
  public:
   TextLines() = default;
-  // Never fails: any bytes are lines.
-  static TextLines Parse(std::string_view bytes);
+  // Never fails: any bytes are lines. A file that is not UTF-8 is read,
+  // and written back, in `code_page`.
+  static TextLines Parse(std::string_view bytes, const CodePage& code_page = CodePage());
   // A new file in the given encoding with CR LF line ends.
-  static TextLines FromText(std::u16string_view text, com::TextEncoding encoding);
+  static TextLines FromText(std::u16string_view text, com::TextEncoding encoding,
+                            const CodePage& code_page = CodePage());
 
   size_t size() const { return lines_.size(); }
   std::u16string Text(size_t index) const;
@@ -39,6 +42,7 @@ class TextLines {
 
   std::string Bytes() const;
   com::TextEncoding encoding() const { return encoding_; }
+  const CodePage& code_page() const { return code_page_; }
 
  private:
   struct Line {
@@ -48,7 +52,10 @@ class TextLines {
   std::string Encode(std::u16string_view text) const;
   std::string NewLineEnd() const;
 
+  std::u16string Decode(std::string_view raw) const;
+
   com::TextEncoding encoding_ = com::TextEncoding::kAnsi;
+  CodePage code_page_;
   std::string bom_;
   std::vector<Line> lines_;
 };
