@@ -1,5 +1,8 @@
 #include "addin/engine/cls_line.h"
 
+#include <algorithm>
+#include <cstddef>
+
 #include "platform/com/error.h"
 #include "platform/com/errors.h"
 #include "platform/com/text.h"
@@ -62,6 +65,53 @@ void clsLine::Add(const std::shared_ptr<clsLine>& line) {
 void clsLine::ClearChildren() {
   slots_.clear();
   child_count_ = 0;
+}
+
+class LineArena::Blocks {
+ public:
+  void* Allocate(size_t size, size_t align) {
+    size_t at = (used_ + align - 1) & ~(align - 1);
+    if (blocks_.empty() || at + size > block_size_) {
+      block_size_ = std::max(size, kBlockSize);
+      blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block_size_));
+      at = 0;
+    }
+    used_ = at + size;
+    return blocks_.back().get() + at;
+  }
+
+ private:
+  static constexpr size_t kBlockSize = 64 * 1024;
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  size_t block_size_ = 0;
+  size_t used_ = 0;
+};
+
+// Hands out arena room for a line and its control block; gives nothing
+// back one by one.
+template <class T>
+class LineAllocator {
+ public:
+  using value_type = T;
+  explicit LineAllocator(std::shared_ptr<LineArena::Blocks> blocks) : blocks_(std::move(blocks)) {}
+  template <class U>
+  LineAllocator(const LineAllocator<U>& other) : blocks_(other.blocks_) {}  // NOLINT: rebinding
+
+  T* allocate(size_t n) { return static_cast<T*>(blocks_->Allocate(n * sizeof(T), alignof(T))); }
+  void deallocate(T*, size_t) noexcept {}
+
+  template <class U>
+  bool operator==(const LineAllocator<U>& other) const { return blocks_ == other.blocks_; }
+
+ private:
+  template <class U>
+  friend class LineAllocator;
+  std::shared_ptr<LineArena::Blocks> blocks_;
+};
+
+std::shared_ptr<clsLine> LineArena::NewLine() {
+  if (!blocks_) blocks_ = std::make_shared<Blocks>();
+  return std::allocate_shared<clsLine>(LineAllocator<clsLine>(blocks_));
 }
 
 std::shared_ptr<clsLine> MakeLine(std::u16string text, std::u16string id) {

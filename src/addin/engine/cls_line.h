@@ -81,6 +81,21 @@ class clsLine : public com::Object, public std::enable_shared_from_this<clsLine>
   int32_t capacity_ = kChildGrowth;
 };
 
+// The lines one build makes, side by side in large blocks rather than one
+// allocation each. Every line keeps the arena alive, so the blocks go with
+// the last line of the tree; a line released early leaves its room unused
+// until then.
+class LineArena {
+ public:
+  std::shared_ptr<clsLine> NewLine();
+
+ private:
+  class Blocks;
+  template <class T>
+  friend class LineAllocator;
+  std::shared_ptr<Blocks> blocks_;
+};
+
 // MakeLine: a new line with the text, its lower-case form and the id.
 std::shared_ptr<clsLine> MakeLine(std::u16string text, std::u16string id);
 

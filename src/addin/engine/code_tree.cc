@@ -30,6 +30,7 @@ LoadedCode LoadCode(std::u16string_view component_key, std::u16string_view code_
   auto line_stack = BuildLineStack(code_text, options.ShowConstants);
   const size_t statements = static_cast<size_t>(line_stack->Count());
   LoadedCode loaded{BuildCodeTree(*line_stack, options), {}};
+  line_stack.reset();  // consumed; its room goes before the node records take theirs
   loaded.nodes = CodeLineNodes(component_key, loaded.tree.root->ChildList(), statements);
   return loaded;
 }

@@ -154,7 +154,7 @@ void LineTreeBuilder::Process(const std::shared_ptr<clsLine>& line) {
     s.colon = std::u16string_view::npos;
     p_buffer_.assign(com::Trim(lcase));
   } else {
-    auto rest = std::make_shared<clsLine>();
+    auto rest = arena_.NewLine();
     rest->LineID = Concat(u"@~", line->LineID);
     rest->LCaseContent = line->LCaseContent.Suffix(s.colon + 1);
     rest->LineContent = line->LineContent.Suffix(s.colon + 1);
@@ -387,7 +387,7 @@ void LineTreeBuilder::Report(const Statement& s, std::u16string_view text, std::
 }
 
 std::shared_ptr<clsLine> LineTreeBuilder::NewLine(std::initializer_list<std::u16string_view> parts, std::u16string id) {
-  auto line = std::make_shared<clsLine>();
+  auto line = arena_.NewLine();
   line->LineContent = texts_.Add(parts);
   lower_.assign(line->LineContent.view());
   for (char16_t& c : lower_) c = com::LowerChar(c);

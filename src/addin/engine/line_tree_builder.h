@@ -69,6 +69,7 @@ class LineTreeBuilder {
   std::u16string p_buffer_;  // holds the current statement's P, reused
   std::u16string lower_;     // reused by NewLine
   TextArena texts_;
+  LineArena arena_;
 };
 
 // The n-th word (0-based) of a text split at single spaces, as VB's Split

@@ -123,6 +123,7 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
     size_t content, content_length, lcase, lcase_length;
   };
   std::vector<Placed> placed;
+  LineArena arena;
   auto buffer = std::make_shared<std::u16string>();
   buffer->reserve(2 * text.size());
   std::u16string processed;
@@ -186,7 +187,7 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
       continue;
     }
     buffer->append(processed);
-    auto record = std::make_shared<clsLine>();
+    auto record = arena.NewLine();
     record->LineID = com::DecimalText(static_cast<int64_t>(i));
     placed.push_back({record.get(), start, length, start + length, processed.size()});
     stack->Push(std::move(record));

@@ -12,6 +12,7 @@
 #include "addin/host/host_fixture.h"
 #include "addin/settings/frm_properties.h"
 #include "platform/comctl/constants.h"
+#include "platform/gdi/png.h"
 #include "platform/comctl/driver.h"
 #include "platform/forms/test_support.h"
 #include "platform/ide/command_bars.h"
@@ -122,8 +123,11 @@ TEST_F(CommandsTest, EachKindOfNodeHasItsMenu) {
   SetModule("Attribute VB_Name = \"modMain\"\nOption Explicit\nSub Main()\n    x = 1\n");
   Start();
   Expand(u"modMain~Shop~");
+  ide_->FindProject(u"Shop")->AddNew(vbide::vbext_ct_ClassModule)->Name(u"Project");
   tree().Nodes()->Add(com::Variant(u"modMain~Shop~"), comctl::tvwChild, u"SmodMain~Shop~@ERROR~",
                       u"ERROR - whole component");
+  // As a code tree refused for its size leaves it.
+  tree().Nodes()->Add(com::Variant(u"modMain~Shop~"), comctl::tvwChild, u"Code - modMain~Shop~", u"Code List");
   // "User &Document" is off: the IDE offers it in ActiveX projects only.
   auto add = [](const std::string& folder_node) {
     return "  &Form\n  MD&I Form\n  &Module\n  &Class Module\n  &User Control\n  &Property Page\n"
@@ -131,8 +135,11 @@ TEST_F(CommandsTest, EachKindOfNodeHasItsMenu) {
   };
   // The IDE's View commands follow its own selection, none here.
   const std::string views = "View O&bject (off) @modMain\nView C&ode (off) @modMain\n";
-  auto component_tail = [&](const std::string& folder_node) {
-    return "-\n&Add\n" + add(folder_node) + "-\n&Remove modMain @modMain\n-\n&Hide\n";
+  auto component_tail = [&](const std::string& folder_node, const std::string& component = "modMain") {
+    return "-\n&Add\n" + add(folder_node) + "-\n&Remove " + component + " @" + component + "\n-\n&Hide\n";
+  };
+  auto views_of = [](const std::string& component) {
+    return "View O&bject (off) @" + component + "\nView C&ode (off) @" + component + "\n";
   };
   struct Case {
     std::u16string key;
@@ -142,6 +149,10 @@ TEST_F(CommandsTest, EachKindOfNodeHasItsMenu) {
       {u"Type~Forms~Shop", "Sa&ve Project @Forms\n-\n&Add\n" + add("Forms") + "-\n&Hide\n"},
       {u"Type~Modules~Shop", "Sa&ve Project @Modules\n-\n&Add\n" + add("Modules") + "-\n&Hide\n"},
       {u"modMain~Shop~", views + component_tail("modMain")},
+      // A component named "Project" is a component all the same.
+      {u"Project~Shop~", views_of("Project") + component_tail("Project", "Project")},
+      // The stand-in for a component's code offers its component.
+      {u"Code - modMain~Shop~", views + component_tail("Code List")},
       // A code line: Goto with its one-based line, the rest its component's.
       {u"SmodMain~Shop~@2", views + "-\n&Goto Line 3\n" + component_tail("x = 1")},
       // The error for the Sub left open goes to the Sub's line.
@@ -155,6 +166,27 @@ TEST_F(CommandsTest, EachKindOfNodeHasItsMenu) {
     EXPECT_EQ(MenuText(), c.menu);
   }
   EXPECT_TRUE(person().shown().empty());
+}
+
+// The line menu with its "&Add" sub-menu open, as a picture to look at.
+TEST_F(CommandsTest, TheLineMenuAndItsAddSubMenuArePainted) {
+  SetModule("Attribute VB_Name = \"modMain\"\nOption Explicit\nSub Main()\n    x = 1\nEnd Sub\n");
+  Start();
+  Expand(u"modMain~Shop~");
+  size_t open_menus = 0;
+  menus->Script("hover entry 5, right");
+  menus->Then([&] {
+    const auto& open = win32::Current().menus().tracker->open();
+    open_menus = open.size();
+    std::filesystem::create_directories(FERNWICK_BINARY_DIR "/test-output");
+    for (size_t i = 0; i < open.size(); ++i) {
+      std::string path = FERNWICK_BINARY_DIR "/test-output/line_menu_" + std::to_string(i) + ".png";
+      gdi::PngResult written = gdi::WritePng(open[i].hdc, path);
+      EXPECT_TRUE(written.ok) << written.error;
+    }
+  });
+  RightClick(u"SmodMain~Shop~@2", "esc, esc");
+  EXPECT_EQ(open_menus, 2u);
 }
 
 // Below the last row the selected node counts; with none selected, the

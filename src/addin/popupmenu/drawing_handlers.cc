@@ -6,6 +6,7 @@
 #include "addin/popupmenu/nc_metrics.h"
 #include "addin/popupmenu/paint_item.h"
 #include "addin/popupmenu/popup_menu.h"
+#include "platform/session/session.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/keyboard.h"
 
@@ -16,7 +17,10 @@ namespace {
 class OwnerDrawing : public MenuDrawing {
  public:
   explicit OwnerDrawing(gdi::HINSTANCE module) : module_(module) { CheckedPattern(true); }
-  ~OwnerDrawing() override { Release(); }
+  // Once the session has ended its graphics objects are gone with it.
+  ~OwnerDrawing() override {
+    session_.Run([this] { Release(); });
+  }
 
   int32_t OwnerChanged(win32::HWND) override {
     ReleaseMeasuringDC();
@@ -123,6 +127,7 @@ class OwnerDrawing : public MenuDrawing {
     measuring_dc_ = gdi::HDC();
   }
 
+  session::Ref session_;
   gdi::HINSTANCE module_;
   gdi::HDC measuring_dc_;
   gdi::HGDIOBJ kept_font_;

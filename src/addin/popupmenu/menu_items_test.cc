@@ -319,5 +319,19 @@ TEST(MenuSession, ReleasedInItsOwnSessionOrQuietlyAfterIt) {
   outliving.reset();
 }
 
+// With no session left at all, what the menu drew with went with its session.
+TEST(MenuSession, OutlivingTheOnlySessionAfterItHadAnOwner) {
+  std::shared_ptr<cPopupMenu> outliving;
+  {
+    session::TestEnvironment only;
+    outliving = cPopupMenu::Create();
+    win32::WindowSpec owner;
+    owner.width = owner.height = 100;
+    outliving->hWndOwner(win32::NewWindow(owner));  // gives it a measuring DC
+    outliving->AddItem(u"One");
+  }
+  outliving.reset();
+}
+
 }  // namespace
 }  // namespace popupmenu

@@ -28,8 +28,14 @@ std::u16string Text(const ConstantValue& v) {
 
 ConstantValue Bool(bool b) { return b ? -1.0 : 0.0; }
 
-// Integer operands of Not/And/Or/...: VB rounds to a whole number.
-int64_t Whole(const ConstantValue& v) { return static_cast<int64_t>(std::nearbyint(Number(v))); }
+// Integer operands of Not/And/Or/...: VB rounds to a whole number. One that
+// is not a number or does not fit (an overflow) gives nothing; the lowest
+// value is left out too, so that \ and Mod by -1 cannot overflow.
+std::optional<int64_t> Whole(const ConstantValue& v) {
+  const double d = std::nearbyint(Number(v));
+  if (!(d > -0x1p63 && d < 0x1p63)) return std::nullopt;
+  return static_cast<int64_t>(d);
+}
 
 // Recursive descent over VB's precedence, loosest first:
 // Imp, Eqv, Xor, Or, And, Not, comparison, &, + -, Mod, \, * /, unary -, ^.
@@ -73,7 +79,9 @@ class Parser {
     while (left && Word(kLevels[level])) {
       std::optional<ConstantValue> right = Binary(level + 1);
       if (!right) return std::nullopt;
-      int64_t a = Whole(*left), b = Whole(*right);
+      std::optional<int64_t> whole_a = Whole(*left), whole_b = Whole(*right);
+      if (!whole_a || !whole_b) return std::nullopt;
+      const int64_t a = *whole_a, b = *whole_b;
       switch (level) {
         case 0: left = static_cast<double>(~a | b); break;
         case 1: left = static_cast<double>(~(a ^ b)); break;
@@ -101,8 +109,9 @@ class Parser {
       Nest nest(depth_);
       if (nest.too_deep()) return std::nullopt;
       std::optional<ConstantValue> v = NotLevel();
-      if (!v) return std::nullopt;
-      return static_cast<double>(~Whole(*v));
+      std::optional<int64_t> whole = v ? Whole(*v) : std::nullopt;
+      if (!whole) return std::nullopt;
+      return static_cast<double>(~*whole);
     }
     return Comparison();
   }
@@ -159,8 +168,9 @@ class Parser {
     std::optional<ConstantValue> left = IntegerDivision();
     while (left && Word(u"mod")) {
       std::optional<ConstantValue> right = IntegerDivision();
-      if (!right || Whole(*right) == 0) return std::nullopt;
-      left = static_cast<double>(Whole(*left) % Whole(*right));
+      std::optional<int64_t> a = Whole(*left), b = right ? Whole(*right) : std::nullopt;
+      if (!a || !b || *b == 0) return std::nullopt;
+      left = static_cast<double>(*a % *b);
     }
     return left;
   }
@@ -169,8 +179,9 @@ class Parser {
     std::optional<ConstantValue> left = Multiplicative();
     while (left && Symbol(u"\\")) {
       std::optional<ConstantValue> right = Multiplicative();
-      if (!right || Whole(*right) == 0) return std::nullopt;
-      left = static_cast<double>(Whole(*left) / Whole(*right));
+      std::optional<int64_t> a = Whole(*left), b = right ? Whole(*right) : std::nullopt;
+      if (!a || !b || *b == 0) return std::nullopt;
+      left = static_cast<double>(*a / *b);
     }
     return left;
   }

@@ -23,6 +23,8 @@ TEST(ConditionalCompilationTest, Expressions) {
       {u"Name = \"x64\"", -1},  {u"Name & \"!\" = \"x64!\"", -1}, {u"level <> 3", 0}, {u"Win32 Imp Win16", 0},
       {u"Win16 Eqv Win16", -1}, {u"Level%", 3},
       {u"(Win32", std::nullopt}, {u"Win32 Then", std::nullopt}, {u"1 / 0", std::nullopt}, {u"", std::nullopt},
+      {u"1E300 And 1", std::nullopt}, {u"Not 1E19", std::nullopt}, {u"(-2 ^ 63) \\ -1", std::nullopt},
+      {u"(-2 ^ 63) Mod -1", std::nullopt}, {u"(1E308 * 10 - 1E308 * 10) Or 0", std::nullopt},
       {u"\"open", std::nullopt}, {std::u16string(5000, u'(') + u"1" + std::u16string(5000, u')'), std::nullopt},
       {u"Not " + [] { std::u16string s; for (int i = 0; i < 5000; ++i) s += u"Not "; return s; }() + u"0", std::nullopt},
   };

@@ -152,6 +152,7 @@ void ScriptRunner::Pump() {
     win32::DispatchMessageA(&msg);
     if (error_) return;
   }
+  shell_.CheckFiles();
   shell_.Refresh();
 }
 

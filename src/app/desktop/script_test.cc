@@ -5,18 +5,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
 #include "app/desktop/script.h"
 #include "app/desktop/script_runner.h"
 #include "app/desktop/shell.h"
 #include "platform/gdi/png.h"
 #include "platform/gdi/test_support.h"
 #include "platform/ide/ide.h"
+#include "platform/com/text.h"
 #include "platform/ide/test_util.h"
 
 namespace desktop {
 namespace {
 
 using ide::testing::Crlf;
+namespace fs = std::filesystem;
 
 TEST(ParseScript, CommandsQuotesCommentsAndLines) {
   std::vector<ScriptError> errors;
@@ -192,6 +198,48 @@ TEST_F(ScriptTest, ViewObjectShowsTheFormsDesigner) {
   ASSERT_FALSE(error) << error->line << ": " << error->message;
   EXPECT_TRUE(shell->showing_designer());
   EXPECT_TRUE(gdi::testing::MatchesGolden(*shell->Picture(), "desktop/view_object"));
+}
+
+// The code changed on disk (by an editor) is what the expanded component
+// shows after the next wait; the project is remembered and offered again.
+TEST_F(ScriptTest, AFileChangedOnDiskIsReloadedAndTheProjectRemembered) {
+  auto error = Run("open {dir}/Shop/Shop.vbp\nexpand Project~Shop\nexpand Type~Modules~Shop\nexpand modMain~Shop~\n");
+  ASSERT_FALSE(error) << error->message;
+  dir.Write("Shop/modMain.bas", Crlf("Attribute VB_Name = \"modMain\"\nOption Explicit\nSub Main()\n"
+                                     "    If ready Then Go\nEnd Sub\nSub Fixed()\nEnd Sub\n"));
+  dir.Write("second.txt", "wait\ndump-tree " + (dir.path() / "tree.tsv").string() + "\ndump-ide " +
+                              (dir.path() / "ide.json").string() + "\n");
+  error = RunScriptFile(*shell, dir.path() / "second.txt");
+  ASSERT_FALSE(error) << error->message;
+  std::string tree = dir.Read("tree.tsv");
+  EXPECT_NE(tree.find("\tSub Fixed()\t"), std::string::npos) << tree;
+  EXPECT_EQ(tree.find("\t255\t"), std::string::npos) << tree;  // no error line is left
+  nlohmann::json ide = nlohmann::json::parse(dir.Read("ide.json"));
+  EXPECT_EQ(ide["status"], "Reloaded 1 changed file: no block errors");
+
+  // The next start offers it in the File menu.
+  error = Run("menu \"File/1 Shop.vbp\"\ndump-ide {dir}/again.json\n");
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  EXPECT_EQ(nlohmann::json::parse(dir.Read("again.json"))["projects"][0]["name"], "Shop");
+}
+
+// Ctrl+E opens the active pane's file in $VISUAL at the cursor's file line.
+TEST_F(ScriptTest, EditInExternalEditorStartsTheUsersEditorAtTheLine) {
+  fs::path editor = dir.Write("editor.sh", "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/edited.txt\"\n");
+  fs::permissions(editor, fs::perms::owner_all);
+  const char* old = std::getenv("VISUAL");
+  std::string saved = old ? old : "";
+  setenv("VISUAL", editor.c_str(), 1);
+  auto error = Run("open {dir}/Shop/Shop.vbp\nexpand Project~Shop\nexpand Type~Modules~Shop\nexpand modMain~Shop~\n"
+                   "dblclick SmodMain~Shop~@2\nkey Ctrl+E\n");
+  if (old) setenv("VISUAL", saved.c_str(), 1); else unsetenv("VISUAL");
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  EXPECT_EQ(com::ToUtf8(shell->status()), "Editing modMain.bas; it is reloaded when saved");
+  // The editor runs on its own; give it a moment to write what it was given.
+  for (int i = 0; i < 200 && !fs::exists(dir.path() / "edited.txt"); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::string args = dir.Read("edited.txt");
+  EXPECT_NE(args.find("modMain.bas"), std::string::npos) << args;
 }
 
 TEST_F(ScriptTest, TheBackgroundMenuOpenInThePicture) {

@@ -2,7 +2,11 @@
 
 #include <SDL2/SDL.h>
 
+#include <poll.h>
+
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -71,6 +75,8 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
  public:
   SdlDriver(Shell& shell, int32_t scale) : shell_(shell), scale_(scale) {}
   ~SdlDriver() override {
+    stop_ = true;
+    if (watcher_.joinable()) watcher_.join();
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
     if (window_) SDL_DestroyWindow(window_);
@@ -96,6 +102,7 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
   }
 
   void Run() {
+    WatchFiles();
     dirty_ = true;
     while (!quit_ && !shell_.quit_requested()) {
       Pump();
@@ -165,6 +172,29 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
   }
 
  private:
+  // A changed file wakes the loop: a thread waits on the watch and posts
+  // an event, and waits again only once the loop has taken the changes.
+  void WatchFiles() {
+    const int fd = shell_.watch_fd();
+    file_event_ = SDL_RegisterEvents(1);
+    if (fd < 0 || file_event_ == static_cast<uint32_t>(-1)) return;
+    watcher_ = std::thread([this, fd] {
+      while (!stop_) {
+        if (pending_) {
+          SDL_Delay(50);
+          continue;
+        }
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 200) > 0 && (p.revents & POLLIN) != 0) {
+          pending_ = true;
+          SDL_Event e{};
+          e.type = file_event_;
+          SDL_PushEvent(&e);
+        }
+      }
+    });
+  }
+
   bool MakeTexture(std::string* error) {
     if (texture_) SDL_DestroyTexture(texture_);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width_, height_);
@@ -256,6 +286,12 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
   }
 
   void Handle(const SDL_Event& e, const win32::MenuTracker* tracker) {
+    if (e.type == file_event_ && file_event_ != 0) {
+      shell_.CheckFiles();
+      pending_ = false;
+      dirty_ = true;
+      return;
+    }
     if (input_) {
       HandleInputBox(e);
       return;
@@ -393,6 +429,10 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
   std::vector<std::u16string> dropped_;
   std::optional<InputBoxState> input_;
   std::optional<std::optional<std::u16string>> input_done_;
+  uint32_t file_event_ = 0;
+  std::thread watcher_;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> pending_{false};
 };
 
 }  // namespace

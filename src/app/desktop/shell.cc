@@ -17,11 +17,15 @@
 #include "platform/gdi/gdi.h"
 #include "platform/ide/code_module.h"
 #include "platform/ide/component.h"
+#include "platform/ide/file_watch.h"
 #include "platform/ide/ide.h"
+#include "platform/ide/recent_projects.h"
+#include "platform/os/editor.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/gdi_menu_painter.h"
+#include "platform/win32/keyboard.h"
 #include "platform/win32/menus.h"
 #include "platform/win32/packing.h"
 #include "platform/win32/painting.h"
@@ -196,6 +200,20 @@ Shell::Shell(ShellOptions options) : options_(std::move(options)), session_(Sess
 
   ide_ = ide::Ide::Create(*classes_);
   ide_->Startup();
+  watch_ = std::make_unique<ide::FileWatch>(ide_);
+  // Ctrl+E anywhere: Edit in External Editor.
+  key_hook_ = win32::SetWindowsHookExA(
+      win32::WH_KEYBOARD,
+      [this](int32_t code, win32::WPARAM wParam, win32::LPARAM lParam) -> win32::LRESULT {
+        constexpr uint32_t kKeyUp = 0x80000000u;
+        if (code >= 0 && wParam == 'E' && (static_cast<uint32_t>(lParam) & kKeyUp) == 0 &&
+            (win32::GetKeyState(win32::VK_CONTROL) & 0x8000) != 0 && (win32::GetKeyState(win32::VK_MENU) & 0x8000) == 0) {
+          EditExternally();
+          return 1;
+        }
+        return win32::CallNextHookEx(key_hook_, code, wParam, lParam);
+      },
+      0, win32::GetCurrentThreadId());
   WireCommands();
   BuildTitles();
   Relayout();
@@ -206,6 +224,8 @@ Shell::~Shell() {
   if (hooked_document_ != win32::HWND{} && win32::IsWindow(hooked_document_))
     win32::SetWindowLongA(hooked_document_, win32::GWL_WNDPROC, document_proc_);
   hooked_document_ = win32::HWND{};
+  if (key_hook_ != win32::HHOOK{}) win32::UnhookWindowsHookEx(key_hook_);
+  watch_.reset();
   ide_->Shutdown();
   ide_.reset();
   if (main_ != win32::HWND{}) win32::DestroyWindow(main_);
@@ -235,6 +255,7 @@ bool Shell::Open(const std::filesystem::path& path) {
     SetStatus(com::FromUtf8(path.string()) + u": " + e.description());
     return false;
   }
+  com::IgnoreErrors([&] { ide::RecentProjects(*store_).Add(path); });
   std::u16string text = u"Opened " + com::FromUtf8(path.filename().string()) + u": " + ErrorSummary();
   size_t problems = ide_->problems().size() - problems_before;
   if (problems > 0) text += u"; " + com::FromUtf8(std::to_string(problems)) + u" file problems";
@@ -271,7 +292,12 @@ void Shell::SetStatus(std::u16string text) {
 void Shell::WireCommands() {
   auto bars = ide_->command_bars();
   auto open_project = [this] {
-    win32::InputBoxRequest request{u"File name of the project or group to open:", u"Open Project", u""};
+    std::u16string recent;
+    com::IgnoreErrors([&] {
+      auto list = ide::RecentProjects(*store_).List();
+      if (!list.empty()) recent = com::FromUtf8(list.front().string());
+    });
+    win32::InputBoxRequest request{u"File name of the project or group to open:", u"Open Project", recent};
     std::optional<std::u16string> answer = win32::Current().driver().InputBox(request);
     if (answer && !answer->empty()) Open(std::filesystem::path(com::ToUtf8(*answer)));
   };
@@ -279,6 +305,15 @@ void Shell::WireCommands() {
     if (auto file = menu_bar->controls()->Find(u"File"); file && file->popup()) {
       if (auto c = file->popup()->Find(u"Open Project..."); c && !c->action) c->action = open_project;
       if (auto c = file->popup()->Find(u"Exit"); c && !c->action) c->action = [this] { quit_ = true; };
+    }
+  }
+  if (auto menu_bar = bars->Find(u"Menu Bar")) {
+    if (auto edit = menu_bar->controls()->Find(u"Edit"); edit && edit->popup() && !edit->popup()->Find(u"Edit in External Editor")) {
+      auto external = edit->popup()->AddBuiltIn(u"Edit in E&xternal Editor\tCtrl+E");
+      external->action = [this] { EditExternally(); };
+      external->enabled_rule = [this] {
+        return active_pane() != nullptr || (ide_->selected_component() && ide_->selected_component()->HasCode());
+      };
     }
   }
   if (auto standard = bars->Find(u"Standard")) {
@@ -482,6 +517,47 @@ std::shared_ptr<ide::CodePane> Shell::active_pane() const {
   return std::dynamic_pointer_cast<ide::CodePane>(ide_->ActiveCodePane());
 }
 
+void Shell::EditExternally() {
+  std::shared_ptr<ide::Component> component;
+  int32_t line = 0;
+  if (auto pane = active_pane()) {
+    com::IgnoreErrors([&] {
+      component = std::dynamic_pointer_cast<ide::CodeModule>(pane->CodeModule())->component();
+      line = pane->selection().start_line;
+    });
+  }
+  if (!component) component = ide_->selected_component();
+  if (!component || component->file().empty()) {
+    SetStatus(u"Edit in External Editor: no component is selected");
+    return;
+  }
+  // The pane counts lines of code; the editor counts lines of the file.
+  if (line > 0) {
+    com::IgnoreErrors([&] {
+      const auto& lines = component->Source().file_lines;
+      if (static_cast<size_t>(line) <= lines.size()) line = lines[static_cast<size_t>(line) - 1];
+    });
+  }
+  os::Status started = os::OpenInEditor(component->file().string(), line);
+  SetStatus(started.ok() ? u"Editing " + com::FromUtf8(component->file().filename().string()) +
+                               u"; it is reloaded when saved"
+                         : com::FromUtf8(started.message()));
+}
+
+void Shell::CheckFiles() {
+  os::ReapEditors();
+  if (!watch_) return;
+  int reloaded = 0;
+  com::IgnoreErrors([&] { reloaded = watch_->Poll(); });
+  if (reloaded > 0) {
+    SetStatus(u"Reloaded " + com::FromUtf8(std::to_string(reloaded)) +
+              (reloaded == 1 ? u" changed file: " : u" changed files: ") + ErrorSummary());
+    Refresh();
+  }
+}
+
+int Shell::watch_fd() const { return watch_ ? watch_->fd() : -1; }
+
 void Shell::Refresh() {
   TrackPanes();
   Relayout();
@@ -522,6 +598,15 @@ void Shell::OpenMenu(size_t index) {
     return menu;
   };
   win32::HMENU menu = build(build, *titles_[index].control->popup());
+  // The File menu ends with the projects opened lately, as "&1 name".
+  std::vector<std::filesystem::path> recent;
+  if (titles_[index].caption == u"File") com::IgnoreErrors([&] { recent = ide::RecentProjects(*store_).List(); });
+  constexpr int32_t kFirstRecentId = 9000;
+  if (!recent.empty()) win32::AppendMenuA(menu, win32::MF_SEPARATOR, 0, static_cast<const char*>(nullptr));
+  for (size_t i = 0; i < recent.size(); ++i) {
+    std::string text = "&" + std::to_string(i + 1) + " " + com::ToAnsi(com::FromUtf8(recent[i].filename().string()));
+    win32::AppendMenuA(menu, win32::MF_STRING, kFirstRecentId + static_cast<int32_t>(i), text.c_str());
+  }
   if (win32::GetMenuItemCount(menu) == 0) {
     win32::DestroyMenu(menu);
     return;
@@ -533,6 +618,11 @@ void Shell::OpenMenu(size_t index) {
   win32::DestroyMenu(menu);
   open_title_ = -1;
   win32::InvalidateRect(main_, &layout_.menu_bar, 0);
+  if (chosen >= kFirstRecentId && static_cast<size_t>(chosen - kFirstRecentId) < recent.size()) {
+    Open(recent[static_cast<size_t>(chosen - kFirstRecentId)]);
+    Refresh();
+    return;
+  }
   size_t at = static_cast<size_t>(chosen - kFirstMenuId);
   if (chosen >= kFirstMenuId && at < commands.size()) {
     try {

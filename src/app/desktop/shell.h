@@ -28,6 +28,7 @@ class docAddin;
 }
 namespace ide {
 class CodePane;
+class FileWatch;
 class Component;
 class ControlImpl;
 class Ide;
@@ -111,6 +112,15 @@ class Shell {
   std::u16string ErrorSummary();
   bool quit_requested() const { return quit_; }
 
+  // Edit in External Editor: the active pane's component at its cursor
+  // line (else the component selected in the IDE) in the user's editor.
+  void EditExternally();
+  // Files changed on disk reload their components; editors that ended are
+  // collected. The front ends call it when input may have come.
+  void CheckFiles();
+  // Readable when a watched file changed (-1 when not watching).
+  int watch_fd() const;
+
   // Ours: the shell looks for changes (a pane shown, the tool window
   // hidden) after each piece of input, and repaints what changed.
   void Refresh();
@@ -150,6 +160,8 @@ class Shell {
   std::shared_ptr<settings::mSettings> settings_;
   std::shared_ptr<com::InprocServer> server_;
   std::shared_ptr<ide::Ide> ide_;
+  std::unique_ptr<ide::FileWatch> watch_;
+  win32::HHOOK key_hook_{};
   win32::HWND main_{};
   ShellLayout layout_;
   int32_t dock_width_ = 300;
