@@ -62,7 +62,7 @@ void Baseline(benchmark::State& state, const std::string& bytes) {
 // ("peak_x", the goal is at most 8).
 void Engine(benchmark::State& state, const std::string& bytes) {
   double baseline = 1e300;
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < 10; ++i) {
     auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(LeastWork(bytes));
     baseline = std::min(baseline, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());

@@ -42,26 +42,29 @@ app=$!
 for _ in $(seq 100); do xdotool search --name '^Fernwick$' >/dev/null 2>&1 && break; sleep 0.1; done
 xdotool search --name '^Fernwick$' >/dev/null || { echo "the window did not appear"; cat "$out/ide.log"; exit 1; }
 sleep 0.3
-# The project's expand mark, a right-click on a node, then on the tool
-# window's background, which opens its menu.
-xdotool mousemove 9 107 click 1
-sleep 0.3
-xdotool mousemove 80 161 click 3
-sleep 0.3
-xdotool mousemove 70 81 click 3
-sleep 0.5
-"$shot" "$out/x11.png" 0 0 800 560 || exit 1
-
 cat >"$out/same.txt" <<SCRIPT
 click 9 107
-rclick 80 161
-rclick 70 81
+rclick 80 125
 screenshot $out/headless.png
 SCRIPT
 FERNWICK_REGISTRY="$out/registry-h.reg" "$fernwick" ide --headless "${size[@]}" --script "$out/same.txt" "$project" ||
   exit 1
-if ! "$shot" --compare "$out/x11.png" "$out/headless.png"; then
-  echo "the X display ($out/x11.png) differs from the headless run ($out/headless.png)"
-  exit 1
-fi
-echo "the X display shows what the headless run shows: $out/x11.png"
+
+# The same through the X server: the project's expand mark, then a
+# right-click on a folder node, which opens its menu.
+xdotool mousemove 9 107 click 1
+sleep 0.2
+xdotool mousemove 80 125 click 3
+# The window shows it once it has handled the clicks; a busy machine may
+# take a while.
+for _ in $(seq 50); do
+  sleep 0.2
+  "$shot" "$out/x11.png" 0 0 800 560 || exit 1
+  if "$shot" --compare "$out/x11.png" "$out/headless.png" 2>"$out/compare.log"; then
+    echo "the X display shows what the headless run shows: $out/x11.png"
+    exit 0
+  fi
+done
+cat "$out/compare.log"
+echo "the X display ($out/x11.png) differs from the headless run ($out/headless.png)"
+exit 1

@@ -57,6 +57,7 @@ void clsLine::Add(const std::shared_ptr<clsLine>& line) {
   if (static_cast<size_t>(child_count_) < slots_.size()) {
     slots_[child_count_] = line;
   } else {
+    if (slots_.empty()) slots_.reserve(kFirstSlots);
     slots_.push_back(line);
   }
   ++child_count_;

@@ -70,6 +70,7 @@ class clsLine : public com::Object, public std::enable_shared_from_this<clsLine>
 
  private:
   static constexpr int32_t kChildGrowth = 50;
+  static constexpr size_t kFirstSlots = 4;  // most blocks hold a few lines: one allocation for them
 
   void CheckSlot(int32_t index) const;
 

@@ -5,6 +5,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -26,15 +27,18 @@ int Compare(const char* a_path, const char* b_path) {
     return 1;
   }
   long differ = 0;
-  int first_x = -1, first_y = -1;
+  int left = a.width(), top = a.height(), right = -1, bottom = -1;
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x)
-      if ((a.Word(x, y) & 0xFFFFFFu) != (b.Word(x, y) & 0xFFFFFFu) && differ++ == 0) {
-        first_x = x;
-        first_y = y;
+      if ((a.Word(x, y) & 0xFFFFFFu) != (b.Word(x, y) & 0xFFFFFFu)) {
+        ++differ;
+        left = std::min(left, x);
+        top = std::min(top, y);
+        right = std::max(right, x);
+        bottom = std::max(bottom, y);
       }
   if (differ == 0) return 0;
-  std::fprintf(stderr, "%ld pixels differ, the first at (%d, %d)\n", differ, first_x, first_y);
+  std::fprintf(stderr, "%ld pixels differ, within (%d, %d)-(%d, %d)\n", differ, left, top, right, bottom);
   return 1;
 }
 

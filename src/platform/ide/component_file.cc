@@ -1,5 +1,7 @@
 #include "platform/ide/component_file.h"
 
+#include <algorithm>
+
 #include "platform/ide/component_header.h"
 
 namespace ide {
@@ -50,6 +52,8 @@ ComponentSourceResult ReadComponentSource(std::string_view bytes, const CodePage
   result.source.vb_name = header.name();
 
   std::u16string& code = result.source.code_text;
+  code.reserve(decoded.text.size() + lines.size());  // LF line ends may become CR LF
+  result.source.file_lines.reserve(lines.size() - std::min(lines.size(), header.code_begin));
   for (size_t i = header.code_begin; i < lines.size(); ++i) {
     if (IsAttributeLine(lines[i]) || IsPadding(lines[i])) continue;
     if (!result.source.file_lines.empty()) code += u"\r\n";
