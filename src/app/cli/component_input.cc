@@ -211,15 +211,6 @@ CollectedPaths CollectComponentFiles(const std::vector<std::string>& paths) {
   return collected;
 }
 
-std::string CheckEncodingName(const std::string& encoding) {
-  iconv_t cd = iconv_open("UTF-8", encoding.c_str());
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    return "unknown encoding \"" + encoding + "\" (names as iconv knows them: GBK, CP936, SHIFT_JIS, BIG5, CP1251, ...)";
-  }
-  iconv_close(cd);
-  return {};
-}
-
 InputFile ReadInputFile(const fs::path& path, const SourceOptions& options) {
   InputFile file;
   file.path = path;

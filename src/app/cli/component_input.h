@@ -31,9 +31,6 @@ struct SourceOptions {
   std::optional<CompilationConstants> constants;
 };
 
-// Empty when iconv knows `encoding`, else the message for a usage error.
-std::string CheckEncodingName(const std::string& encoding);
-
 // The largest component, project or group file read; VB6 itself keeps a
 // module far below this.
 constexpr std::uintmax_t kMaxInputFileBytes = 16u << 20;

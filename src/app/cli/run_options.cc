@@ -4,6 +4,8 @@
 #include <cstring>
 #include <ostream>
 
+#include "platform/ide/code_page.h"
+
 namespace app {
 
 void AddSourceOptions(CLI::App& sub, std::optional<std::string>& encoding, std::optional<std::string>& defines,
@@ -23,8 +25,8 @@ std::optional<SourceOptions> MakeSourceOptions(const std::optional<std::string>&
                                                CommandContext& ctx) {
   SourceOptions options;
   if (encoding) {
-    if (std::string error = CheckEncodingName(*encoding); !error.empty()) {
-      ctx.err << "fernwick " << command << ": " << error << "\n";
+    if (std::optional<std::string> error = ide::CodePage::Check(*encoding)) {
+      ctx.err << "fernwick " << command << ": " << *error << "\n";
       return std::nullopt;
     }
     options.encoding = *encoding;

@@ -146,6 +146,7 @@ TEST_F(ScriptTest, ACommandThatCannotBeDoneNamesItsLine) {
       {"button Maybe\n", 1, "button: no dialog is open, and \"Maybe\" is not a message box button"},
       {"check \"Show Constants\"\n", 1, "check: no dialog is open"},
       {"key Ctrl+Banana\n", 1, "key: unknown key \"Banana\""},
+      {"open {dir}/Shop/Shop.vbp\ndrop Project~Shop {dir}/Shop/modMain.bas \"\"\n", 2, "drop: \"\" is not a path"},
       {"open {dir}/none.vbp\n", 1, ""},
       {"screenshot {dir}/no/such/folder/x.png\n", 1, ""},
       {"# fine\ntype \"unclosed\n", 2, "a quoted argument is not closed"},
