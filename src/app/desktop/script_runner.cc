@@ -329,8 +329,15 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c, const win32::MenuTracker* 
     }
     node->EnsureVisible();
     std::vector<std::u16string> paths;
-    for (size_t i = 1; i < c.args.size(); ++i)
-      paths.push_back(com::FromUtf8(std::filesystem::absolute(c.args[i]).lexically_normal().string()));
+    for (size_t i = 1; i < c.args.size(); ++i) {
+      std::error_code ec;
+      std::filesystem::path path = c.args[i].empty() ? std::filesystem::path() : std::filesystem::absolute(c.args[i], ec);
+      if (path.empty() || ec) {
+        Fail(c, "drop: \"" + c.args[i] + "\" is not a path");
+        return false;
+      }
+      paths.push_back(com::FromUtf8(path.lexically_normal().string()));
+    }
     comctl::TreeViewDriver driver(*tree);
     driver.DropFiles(paths, driver.At(*node));
     return true;

@@ -1,0 +1,105 @@
+// A plain file-open dialog of our own, in the classic look: the folder
+// being looked in, a list of its sub-folders ("[name]", "[..]" for the
+// parent) and of the files that pass the filter, the chosen file's name,
+// OK and Cancel.
+//
+// Keys: Up, Down, Home, End, Page Up, Page Down move in the list; a letter
+// goes to the next entry that starts with it; Backspace goes up a folder;
+// Enter (OK) opens the chosen folder or accepts the chosen file; Esc
+// cancels. A click chooses an entry, a second click on it soon after
+// opens it. A folder that cannot be read is said so in a message box and
+// the dialog stays where it was.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/controls.h"
+#include "platform/forms/form.h"
+
+namespace forms {
+
+struct FileFilter {
+  std::u16string description;          // "VB Project Files (*.vbp;*.vbg)"
+  std::vector<std::string> extensions;  // ".vbp", compared without regard to case
+};
+
+// The list of folders and files.
+class FileList : public Control {
+ public:
+  struct Entry {
+    std::string name;
+    bool folder = false;
+  };
+  FileList(Form& form, std::u16string name) : Control(form, std::move(name), nullptr) {}
+
+  const std::vector<Entry>& entries() const { return entries_; }
+  void SetEntries(std::vector<Entry> entries);
+  // -1 when the list is empty.
+  int selected() const { return selected_; }
+  void Select(int index);
+  // The row height and how many rows show, in pixels.
+  int RowHeight() const;
+  int VisibleRows() const;
+  int top() const { return top_; }
+
+  com::Event<> SelectionChanged;
+  com::Event<> Opened;  // a second click on the chosen entry
+  com::Event<> Up;      // Backspace
+
+  bool Focusable() const override { return true; }
+  void Paint(gdi::HDC hdc, const gdi::RECT& client) override;
+
+ protected:
+  void OnMouseDown(gdi::POINT point) override;
+  bool OnKeyDown(int32_t vk) override;
+  win32::LRESULT OnMessage(win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam) override;
+
+ private:
+  std::vector<Entry> entries_;
+  int selected_ = -1;
+  int top_ = 0;
+  int last_click_row_ = -1;
+  uint32_t last_click_ms_ = 0;
+};
+
+class FileOpenDialog : public Form {
+ public:
+  FileOpenDialog(std::u16string title, FileFilter filter, std::filesystem::path folder);
+  ~FileOpenDialog() override;
+
+  // Shows the dialog modally: the file chosen, or nothing when cancelled.
+  std::optional<std::filesystem::path> Choose(win32::HWND owner = {});
+
+  const std::filesystem::path& folder() const { return folder_; }
+  // Looks in another folder; false (after a message box naming it) when
+  // it cannot be read.
+  bool OpenFolder(const std::filesystem::path& folder);
+
+  Label lblLookIn;
+  PictureBox picFolder;
+  Label lblFolder;
+  FileList lstFiles;
+  Label lblName;
+  PictureBox picName;
+  Label lblFileName;
+  Label lblType;
+  CommandButton cmdOK;
+  CommandButton cmdCancel;
+
+ private:
+  void OpenSelected();
+  void ShowChoice();
+
+  FileFilter filter_;
+  std::filesystem::path folder_;
+  std::optional<std::filesystem::path> chosen_;
+};
+
+// File > Open Project's dialog: .vbp and .vbg files, starting in `folder`
+// (the current folder when empty or unreadable).
+std::optional<std::filesystem::path> ChooseProjectFile(const std::filesystem::path& folder, win32::HWND owner = {});
+
+}  // namespace forms

@@ -1,0 +1,115 @@
+// The Open Project dialog driven as a person would: keys and clicks while
+// its modal loop waits, and what it shows.
+#include "platform/forms/file_dialog.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/com/text.h"
+#include "platform/forms/picture.h"
+#include "platform/forms/test_support.h"
+#include "platform/gdi/png.h"
+#include "platform/win32/constants.h"
+#include "platform/win32/visibility.h"
+#include "platform/win32/window_api.h"
+
+namespace forms {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+class FileDialogTest : public testing::FormsTest {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("fernwick-dialog-" + std::to_string(::getpid()));
+    fs::remove_all(dir_);
+    for (const char* name : {"Zeta/Inner.vbp", "alpha/x.bas", "Billing.vbp", "all.VBG", "modMain.bas",
+                             ".hidden.vbp", "notes.txt"}) {
+      fs::create_directories((dir_ / name).parent_path());
+      std::ofstream(dir_ / name) << "x";
+    }
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  static std::vector<std::string> Names(const FileList& list) {
+    std::vector<std::string> names;
+    for (const auto& e : list.entries()) names.push_back(e.folder ? "[" + e.name + "]" : e.name);
+    return names;
+  }
+  // The middle of a row of the list, on the screen.
+  static gdi::POINT Row(const FileList& list, int index) {
+    gdi::RECT r{};
+    win32::GetWindowRect(list.hWnd(), &r);
+    return {r.left + 40, r.top + 2 + (index - list.top()) * list.RowHeight() + list.RowHeight() / 2};
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(FileDialogTest, ListsFoldersThenProjectFilesAndLooksLikeAClassicDialog) {
+  FileOpenDialog dialog(u"Open Project", {u"VB Project Files (*.vbp;*.vbg)", {".vbp", ".vbg"}}, dir_);
+  EXPECT_THAT(Names(dialog.lstFiles), ElementsAre("[..]", "[alpha]", "[Zeta]", "all.VBG", "Billing.vbp"));
+  EXPECT_EQ(dialog.lblFolder.Caption(), com::FromUtf8(fs::canonical(dir_).string()));
+  EXPECT_EQ(dialog.lblFileName.Caption(), u"all.VBG");  // the first file is offered
+  person_.Then([&] {
+    const auto picture = PaintForm(dialog);
+    ASSERT_NE(picture, nullptr);
+    const std::string out = std::string(FERNWICK_BINARY_DIR) + "/test-output/open-project-dialog.png";
+    fs::create_directories(fs::path(out).parent_path());
+    EXPECT_TRUE(gdi::WritePng(*picture, out).ok);
+  }).Press(win32::VK_ESCAPE);
+  EXPECT_EQ(dialog.Choose(), std::nullopt);
+  EXPECT_FALSE(dialog.Loaded());
+}
+
+TEST_F(FileDialogTest, KeysMoveOpenFoldersGoUpAndAccept) {
+  FileOpenDialog dialog(u"Open Project", {u"VB Project Files (*.vbp;*.vbg)", {".vbp", ".vbg"}}, dir_);
+  std::vector<std::string> seen;
+  auto look = [&] { seen.push_back(dialog.folder().filename().string() + ":" + com::ToUtf8(dialog.lblFileName.Caption())); };
+  person_.Press('Z').Press(win32::VK_RETURN).Then(look)  // "[Zeta]" by its letter, opened
+      .Press(win32::VK_BACK).Then(look)                    // up again, the first file offered
+      .Press(win32::VK_END).Then(look)
+      .Press(win32::VK_HOME).Press(win32::VK_DOWN).Press(win32::VK_RETURN).Then(look)  // into [alpha]: nothing to offer
+      .Press(win32::VK_RETURN).Then(look)  // "[..]"
+      .Press(win32::VK_DOWN).Press(win32::VK_RETURN);  // Billing.vbp accepted
+  const std::string top = dir_.filename().string();
+  std::optional<fs::path> chosen = dialog.Choose();
+  EXPECT_THAT(seen, ElementsAre("Zeta:Inner.vbp", top + ":all.VBG", top + ":Billing.vbp", "alpha:", top + ":all.VBG"));
+  ASSERT_TRUE(chosen.has_value());
+  EXPECT_EQ(*chosen, fs::canonical(dir_) / "Billing.vbp");
+}
+
+TEST_F(FileDialogTest, ClicksChooseAndASecondClickOpens) {
+  FileOpenDialog dialog(u"Open Project", {u"VB Project Files (*.vbp;*.vbg)", {".vbp", ".vbg"}}, dir_);
+  person_.Then([&] { win32::ClickAt(Row(dialog.lstFiles, 2)); })
+      .Then([&] { win32::ClickAt(Row(dialog.lstFiles, 2)); })  // [Zeta] opened
+      .Then([&] { EXPECT_EQ(dialog.folder().filename(), "Zeta"); })
+      .Then([&] { win32::ClickAt(Row(dialog.lstFiles, 1)); })  // Inner.vbp chosen
+      .Wait(600)
+      .Then([&] { win32::ClickAt(Row(dialog.lstFiles, 1)); })  // too late for a second click
+      .Then([&] { EXPECT_TRUE(dialog.Loaded()); })
+      .Click(dialog.cmdOK);
+  EXPECT_EQ(dialog.Choose(), fs::canonical(dir_) / "Zeta" / "Inner.vbp");
+  EXPECT_THAT(windows_.scripted_driver().shown(), IsEmpty());
+}
+
+TEST_F(FileDialogTest, AFolderThatCannotBeReadIsSaidAndTheDialogStaysUsable) {
+  const fs::path missing = dir_ / "gone";
+  FileOpenDialog dialog(u"Open Project", {u"VB Project Files (*.vbp;*.vbg)", {".vbp", ".vbg"}}, missing);
+  const auto& shown = windows_.scripted_driver().shown();
+  ASSERT_EQ(shown.size(), 1u);
+  EXPECT_EQ(shown[0].title, u"Open Project");
+  EXPECT_THAT(com::ToUtf8(shown[0].text), ::testing::HasSubstr("Cannot look in the folder " + missing.string() + ": "));
+  EXPECT_EQ(dialog.folder(), fs::current_path());  // where it looks instead
+  EXPECT_FALSE(dialog.OpenFolder(dir_ / "modMain.bas"));
+  EXPECT_EQ(dialog.folder(), fs::current_path());
+  EXPECT_EQ(shown.size(), 2u);
+}
+
+}  // namespace
+}  // namespace forms
