@@ -68,20 +68,7 @@ ButtonRule RuleFor(std::u16string_view folder, vbide::VBComponent* component) {
     return {true, true, true};
   if (name == u"resource files") return {true, true, false};
   ButtonRule rule;
-  if (component) {
-    com::IgnoreErrors([&] {
-      switch (component->Type()) {
-        case vbide::vbext_ct_MSForm:
-        case vbide::vbext_ct_VBForm:
-        case vbide::vbext_ct_VBMDIForm:
-        case vbide::vbext_ct_PropPage:
-        case vbide::vbext_ct_UserControl:
-        case vbide::vbext_ct_DocObject:
-        case vbide::vbext_ct_ActiveXDesigner: rule.designer = true; break;
-        default: break;
-      }
-    });
-  }
+  if (component) com::IgnoreErrors([&] { rule.designer = vbide::HasDesigner(component->Type()); });
   return rule;
 }
 

@@ -12,6 +12,7 @@
 #include "app/desktop/script.h"
 #include "app/desktop/script_runner.h"
 #include "app/desktop/shell.h"
+#include "platform/forms/form.h"
 #include "platform/gdi/png.h"
 #include "platform/gdi/test_support.h"
 #include "platform/ide/ide.h"
@@ -243,13 +244,39 @@ TEST_F(ScriptTest, EditInExternalEditorStartsTheUsersEditorAtTheLine) {
   EXPECT_NE(args.find("modMain.bas"), std::string::npos) << args;
 }
 
-TEST_F(ScriptTest, TheBackgroundMenuOpenInThePicture) {
-  auto error = Run("open {dir}/Shop/Shop.vbp\nexpand Project~Shop\nrclick background\nscreenshot {dir}/menu.png\n");
-  ASSERT_FALSE(error) << error->message;
-  gdi::Surface picture(1, 1, gdi::Surface::Format::kColor32);
-  std::string problem;
-  ASSERT_TRUE(gdi::ReadPngSurface((dir.path() / "menu.png").string(), &picture, &problem)) << problem;
-  EXPECT_TRUE(gdi::testing::MatchesGolden(picture, "desktop/background_menu"));
+// The add-in's dialogs, opened from the background menu, are shown over
+// the IDE while their loops wait for the script's next commands.
+TEST_F(ScriptTest, TheOptionsDialogAndTheAboutBoxOverTheIde) {
+  auto error = Run("open {dir}/Shop/Shop.vbp\nrclick background\nmenu Properties\ncheck Constants\n"
+                   "screenshot {dir}/options.png\nbutton Cancel\nrclick background\nmenu \"About Fernwick\"\n"
+                   "screenshot {dir}/about.png\nbutton OK\ndump-ide {dir}/ide.json\n");
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  for (const char* name : {"options", "about"}) {
+    SCOPED_TRACE(name);
+    gdi::Surface picture(1, 1, gdi::Surface::Format::kColor32);
+    std::string problem;
+    ASSERT_TRUE(gdi::ReadPngSurface((dir.path() / (std::string(name) + ".png")).string(), &picture, &problem)) << problem;
+    EXPECT_TRUE(gdi::testing::MatchesGolden(picture, std::string("desktop/") + name));
+  }
+  // Both closed again: no dialog is left open.
+  EXPECT_TRUE(forms::LoadedForms().empty() || !forms::LoadedForms().back()->Visible());
+}
+
+TEST_F(ScriptTest, ContextMenusOpenInThePicture) {
+  struct Case {
+    const char* click;
+    const char* golden;
+  } cases[] = {{"rclick background", "desktop/background_menu"}, {"rclick Type~Modules~Shop", "desktop/node_menu"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.click);
+    auto error = Run(std::string("open {dir}/Shop/Shop.vbp\nexpand Project~Shop\n") + c.click +
+                     "\nscreenshot {dir}/menu.png\n");
+    ASSERT_FALSE(error) << error->message;
+    gdi::Surface picture(1, 1, gdi::Surface::Format::kColor32);
+    std::string problem;
+    ASSERT_TRUE(gdi::ReadPngSurface((dir.path() / "menu.png").string(), &picture, &problem)) << problem;
+    EXPECT_TRUE(gdi::testing::MatchesGolden(picture, c.golden));
+  }
 }
 
 }  // namespace

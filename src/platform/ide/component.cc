@@ -29,20 +29,7 @@ std::shared_ptr<Project> Component::LiveProject() const {
 
 bool Component::HasCode() const { return type_ != vbide::vbext_ct_ResFile && type_ != vbide::vbext_ct_RelatedDocument; }
 
-bool Component::HasDesigner() const {
-  switch (type_) {
-    case vbide::vbext_ct_MSForm:
-    case vbide::vbext_ct_VBForm:
-    case vbide::vbext_ct_VBMDIForm:
-    case vbide::vbext_ct_PropPage:
-    case vbide::vbext_ct_UserControl:
-    case vbide::vbext_ct_DocObject:
-    case vbide::vbext_ct_ActiveXDesigner:
-      return true;
-    default:
-      return false;
-  }
-}
+bool Component::HasDesigner() const { return vbide::HasDesigner(type_); }
 
 bool Component::KeepsProperties() const { return HasCode(); }
 
@@ -146,7 +133,8 @@ void Component::Reload() {
   auto project = LiveProject();
   if (HasCode()) {
     os::Status status = os::Status::Ok();
-    ComponentHeader header = ReadComponentHeader(*files_, file_.string(), status);
+    auto ide = project->ide();
+    ComponentHeader header = ReadComponentHeader(*files_, file_.string(), status, ide ? ide->code_page() : CodePage());
     if (!status.ok()) throw com::Error(com::kErrFileNotFound, u"VBIDE", com::FromUtf8(status.message()));
     if (!header.ok()) throw com::Error(com::kErrFileNotFound, u"VBIDE", com::FromUtf8(file_.string() + ": " + header.error));
     if (!header.name().empty()) name_ = header.name();

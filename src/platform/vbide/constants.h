@@ -20,6 +20,20 @@ enum vbext_ComponentType : int32_t {
   vbext_ct_ActiveXDesigner = 11,
 };
 
+// Whether a component of this type has a designer window (View Object).
+constexpr bool HasDesigner(vbext_ComponentType type) {
+  switch (type) {
+    case vbext_ct_MSForm:
+    case vbext_ct_VBForm:
+    case vbext_ct_VBMDIForm:
+    case vbext_ct_PropPage:
+    case vbext_ct_UserControl:
+    case vbext_ct_DocObject:
+    case vbext_ct_ActiveXDesigner: return true;
+    default: return false;
+  }
+}
+
 enum ext_ConnectMode : int32_t {
   ext_cm_AfterStartup = 0,
   ext_cm_Startup = 1,
