@@ -1,7 +1,9 @@
 // The desktop shell played by any script: clicks, keys, menus, answers to
 // boxes and dropped file lists on a small project. Paths stay inside a
-// scratch folder, which is made afresh for every input. Nothing may crash or
-// hang, and a command that cannot be done names a line of the script.
+// scratch folder, which is made afresh for every input and is the current
+// folder while it runs (give -artifact_prefix an absolute path to keep a
+// crash's input elsewhere). Nothing may crash or hang, and a command that
+// cannot be done names a line of the script.
 #include <unistd.h>
 
 #include <cstddef>
@@ -56,6 +58,24 @@ void MakeProject() {
   Write("drop/notes.txt", "text\r\n");
 }
 
+// The scratch folder as the current one while an input runs: relative paths
+// of the script land there, and libFuzzer's own (corpus, seeds) still work.
+class InScratch {
+ public:
+  InScratch() : back_(fs::current_path()) {
+    if (::chdir(Scratch().c_str()) != 0) std::abort();
+  }
+  ~InScratch() {
+    std::error_code ignored;
+    fs::current_path(back_, ignored);
+  }
+  InScratch(const InScratch&) = delete;
+  InScratch& operator=(const InScratch&) = delete;
+
+ private:
+  fs::path back_;
+};
+
 // Keeps a path given by the script inside the scratch folder.
 std::string Inside(std::string arg) {
   for (size_t at; (at = arg.find("..")) != std::string::npos;) arg[at] = '_';
@@ -67,7 +87,6 @@ std::string Inside(std::string arg) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   MakeProject();
-  if (::chdir(Scratch().c_str()) != 0) std::abort();
   std::atexit([] {
     std::error_code ignored;
     fs::remove_all(Scratch(), ignored);
@@ -88,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (std::string& arg : c.args) arg = Inside(arg);
   }
   MakeProject();
-  if (::chdir(Scratch().c_str()) != 0) std::abort();
+  InScratch here;
   desktop::ShellOptions options;
   options.builtin_font = true;
   options.width = 480;

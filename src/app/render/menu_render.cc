@@ -38,8 +38,8 @@ void AddItems(popupmenu::cPopupMenu& menu, const std::vector<MenuItemSpec>& item
   }
 }
 
-// The open menus side by side as the screen shows them, on a white desktop.
-std::unique_ptr<gdi::Surface> Compose(const std::vector<Shot>& shots) {
+// The smallest rectangle that holds every shot (there is at least one).
+win32::RECT Bounds(const std::vector<Shot>& shots) {
   win32::RECT area = shots.front().rect;
   for (const Shot& s : shots) {
     area.left = std::min(area.left, s.rect.left);
@@ -47,6 +47,12 @@ std::unique_ptr<gdi::Surface> Compose(const std::vector<Shot>& shots) {
     area.right = std::max(area.right, s.rect.right);
     area.bottom = std::max(area.bottom, s.rect.bottom);
   }
+  return area;
+}
+
+// The open menus side by side as the screen shows them, on a white desktop.
+std::unique_ptr<gdi::Surface> Compose(const std::vector<Shot>& shots) {
+  const win32::RECT area = Bounds(shots);
   auto out = std::make_unique<gdi::Surface>(area.right - area.left, area.bottom - area.top,
                                             gdi::Surface::Format::kColor32);
   for (int32_t y = 0; y < out->height(); ++y)
@@ -92,13 +98,7 @@ void PlayChecked(const std::string& script, win32::ScriptedMenuDriver& driver, w
 constexpr int32_t kMaxPictureSide = 4096;
 
 std::string CheckPictureSize(const std::vector<Shot>& shots) {
-  win32::RECT area = shots.front().rect;
-  for (const Shot& s : shots) {
-    area.left = std::min(area.left, s.rect.left);
-    area.top = std::min(area.top, s.rect.top);
-    area.right = std::max(area.right, s.rect.right);
-    area.bottom = std::max(area.bottom, s.rect.bottom);
-  }
+  const win32::RECT area = Bounds(shots);
   int64_t width = int64_t{area.right} - area.left, height = int64_t{area.bottom} - area.top;
   if (width <= kMaxPictureSide && height <= kMaxPictureSide) return {};
   return "the picture would be " + std::to_string(width) + " x " + std::to_string(height) + " pixels; at most " +

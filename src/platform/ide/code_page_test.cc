@@ -60,6 +60,14 @@ TEST_F(SourceEncodingTest, TheRegistrySettingReadsAndWritesBackComponentFiles) {
   EXPECT_THAT(saved, HasSubstr("Folder\" ,\"" + CodePage("GBK").Encode(u"文件夹")));  // new text in GBK too
   EXPECT_THAT(ide_->problems(), IsEmpty());
 
+  // The component's name too, from its header.
+  dir_.Write("modMain.bas", "Attribute VB_Name = \"\xC4\xA3\xBF\xE9\"\r\n");
+  auto named_ide = Ide::Create(classes_);
+  auto named = named_ide->OpenProject(dir_.path() / "Inventory.vbp");
+  bool found = false;
+  for (const auto& c : named->components()) found |= c->name() == u"模块";
+  EXPECT_TRUE(found);
+
   // A UTF-8 file stays UTF-8 whatever the setting.
   dir_.Write("modMain.bas", "Attribute VB_Name = \"modMain\"\n' 中文\n");
   auto again = Ide::Create(classes_);

@@ -133,7 +133,8 @@ void Component::Reload() {
   auto project = LiveProject();
   if (HasCode()) {
     os::Status status = os::Status::Ok();
-    ComponentHeader header = ReadComponentHeader(*files_, file_.string(), status);
+    auto ide = project->ide();
+    ComponentHeader header = ReadComponentHeader(*files_, file_.string(), status, ide ? ide->code_page() : CodePage());
     if (!status.ok()) throw com::Error(com::kErrFileNotFound, u"VBIDE", com::FromUtf8(status.message()));
     if (!header.ok()) throw com::Error(com::kErrFileNotFound, u"VBIDE", com::FromUtf8(file_.string() + ": " + header.error));
     if (!header.name().empty()) name_ = header.name();

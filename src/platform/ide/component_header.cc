@@ -57,9 +57,9 @@ bool IsAlone(std::u16string_view line, std::u16string_view word) {
   return com::EqualsNoCase(t, word);
 }
 
-std::u16string DecodeHeaderLine(std::string_view raw) {
+std::u16string DecodeHeaderLine(std::string_view raw, const CodePage& code_page) {
   bool multibyte = false;
-  return com::IsValidUtf8(raw, &multibyte) && multibyte ? com::FromUtf8(raw) : com::FromAnsi(raw);
+  return com::IsValidUtf8(raw, &multibyte) && multibyte ? com::FromUtf8(raw) : code_page.Decode(raw);
 }
 
 // Control characters that plain text holds: TAB, LF, FF, CR and the SUB
@@ -173,7 +173,7 @@ ComponentHeader ParseComponentHeader(const TextLines& lines) {
   return ParseComponentHeader(lines.size(), [&lines](size_t i) { return lines.Text(i); });
 }
 
-std::optional<ComponentHeader> ReadComponentHeader(std::string_view bytes, bool whole) {
+std::optional<ComponentHeader> ReadComponentHeader(std::string_view bytes, bool whole, const CodePage& code_page) {
   if (std::optional<std::string> error = NotSourceText(bytes)) {
     ComponentHeader header;
     header.error = *error;
@@ -187,7 +187,7 @@ std::optional<ComponentHeader> ReadComponentHeader(std::string_view bytes, bool 
     std::string_view line = bytes.substr(0, lf);
     bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
     if (lf != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
-    if (!parser.Feed(DecodeHeaderLine(line))) return parser.Finish();
+    if (!parser.Feed(DecodeHeaderLine(line, code_page))) return parser.Finish();
   }
   if (!whole) return std::nullopt;
   return parser.Finish();
@@ -195,7 +195,8 @@ std::optional<ComponentHeader> ReadComponentHeader(std::string_view bytes, bool 
 
 ComponentHeader ReadComponentHeader(std::string_view bytes) { return *ReadComponentHeader(bytes, true); }
 
-ComponentHeader ReadComponentHeader(os::FileSystem& files, const std::string& path, os::Status& status) {
+ComponentHeader ReadComponentHeader(os::FileSystem& files, const std::string& path, os::Status& status,
+                                    const CodePage& code_page) {
   // Most headers fit the first read; a large form's designer block takes
   // a few more.
   for (size_t limit = 4096;; limit *= 8) {
@@ -203,7 +204,7 @@ ComponentHeader ReadComponentHeader(os::FileSystem& files, const std::string& pa
     bool whole = false;
     status = files.ReadFileHead(path, limit, bytes, whole);
     if (!status.ok()) return {};
-    if (std::optional<ComponentHeader> header = ReadComponentHeader(bytes, whole)) return *header;
+    if (std::optional<ComponentHeader> header = ReadComponentHeader(bytes, whole, code_page)) return *header;
   }
 }
 

@@ -77,10 +77,13 @@ bool IsAttributeLine(std::u16string_view line);
 ComponentHeader ReadComponentHeader(std::string_view bytes);
 // The same from the file's first bytes; nothing when the header goes on
 // past them (`whole` tells that the bytes are the whole file).
-std::optional<ComponentHeader> ReadComponentHeader(std::string_view bytes, bool whole);
+// Lines that are not UTF-8 are read in `code_page`.
+std::optional<ComponentHeader> ReadComponentHeader(std::string_view bytes, bool whole,
+                                                   const CodePage& code_page = CodePage());
 // Reads the file no further than its header goes; `status` says why the
 // file could not be read (the header is then empty).
-ComponentHeader ReadComponentHeader(os::FileSystem& files, const std::string& path, os::Status& status);
+ComponentHeader ReadComponentHeader(os::FileSystem& files, const std::string& path, os::Status& status,
+                                    const CodePage& code_page = CodePage());
 
 // The header's Attribute block in `lines`: [begin, end). `end` is where a
 // new attribute line goes.

@@ -76,7 +76,9 @@ std::shared_ptr<Component> Project::Load(const ProjectEntry& entry, std::string*
   }
   if (entry.kind != EntryKind::kRelatedDoc && entry.kind != EntryKind::kResFile) {
     os::Status status = os::Status::Ok();
-    ComponentHeader header = ReadComponentHeader(*files_, init.file.string(), status);
+    auto owner = ide();
+    ComponentHeader header =
+        ReadComponentHeader(*files_, init.file.string(), status, owner ? owner->code_page() : CodePage());
     if (!status.ok()) {
       *problem = status.reason();
       return nullptr;

@@ -60,8 +60,8 @@ std::vector<std::string> EditorCommand(const std::string& file, int line, const 
   }
   if (argv.empty()) argv = {"xdg-open"};
   if (line > 0 && TakesPlusLine(argv.front())) argv.push_back("+" + std::to_string(line));
-  // A file name starting with "-" must not read as an option.
-  argv.push_back(file.starts_with('-') ? "./" + file : file);
+  // A file name starting with "-" or "+" must not read as an option or a line.
+  argv.push_back(file.starts_with('-') || file.starts_with('+') ? "./" + file : file);
   return argv;
 }
 

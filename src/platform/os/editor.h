@@ -2,7 +2,8 @@
 // the desktop's opener (xdg-open). The variable may hold an editor and its
 // arguments ("code --wait"); it is split at whitespace only (no quotes,
 // no expansion) and started directly, never through a shell. Editors
-// known to take "+LINE" before the file are given the line.
+// known to take "+LINE" before the file are given the line; a file name
+// starting with "-" or "+" is passed as "./NAME".
 #pragma once
 
 #include <sys/types.h>

@@ -84,6 +84,7 @@ TEST_F(EditorTest, TheEditorGetsItsOwnArgumentsTheLineAndTheFileWithoutAShell) {
 TEST_F(EditorTest, WithoutEditorVariablesTheDesktopOpenerIsUsed) {
   EXPECT_THAT(EditorCommand("x.bas", 3, Env({})), ElementsAre("xdg-open", "x.bas"));
   EXPECT_THAT(EditorCommand("x.bas", 0, Env({{"EDITOR", "vi"}})), ElementsAre("vi", "x.bas"));
+  EXPECT_THAT(EditorCommand("+5.bas", 2, Env({{"EDITOR", "/usr/bin/nvim"}})), ElementsAre("/usr/bin/nvim", "+2", "./+5.bas"));
 }
 
 TEST_F(EditorTest, AnEditorThatCannotStartIsReportedByName) {

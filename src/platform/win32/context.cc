@@ -1,6 +1,7 @@
 #include "platform/win32/context.h"
 
 #include "platform/gdi/context.h"
+#include "platform/win32/constants.h"
 #include "platform/win32/gdi_menu_painter.h"
 
 namespace win32 {
@@ -31,5 +32,12 @@ void WindowState::SetMenuDriver(std::shared_ptr<MenuDriver> driver) {
 }
 
 WindowState& Current() { return session::State<WindowState>(); }
+
+Window* LiveWindow(HWND h) {
+  WindowState& ctx = Current();
+  Window* w = ctx.windows().Find(h);
+  if (w == nullptr) ctx.last_error = ERROR_INVALID_WINDOW_HANDLE;
+  return w;
+}
 
 }  // namespace win32

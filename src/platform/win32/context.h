@@ -105,6 +105,10 @@ class WindowState {
 // session current is a programming error and throws std::logic_error.
 WindowState& Current();
 
+// The live window a handle names in the current session, or null with the
+// last error set to ERROR_INVALID_WINDOW_HANDLE.
+Window* LiveWindow(HWND h);
+
 // Pins a structure for a message's lParam for the scope's life.
 template <class T>
 class PinnedStruct {

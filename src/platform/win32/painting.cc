@@ -27,12 +27,6 @@ RECT ClientArea(const Window& w) { return {0, 0, w.width, w.height}; }
 
 Window* Find(HWND h) { return Current().windows().Find(h); }
 
-Window* Lookup(HWND h) {
-  Window* w = Find(h);
-  if (w == nullptr) Current().last_error = ERROR_INVALID_WINDOW_HANDLE;
-  return w;
-}
-
 // Adds `part` (client coordinates) to the window's update and gives the
 // children what it covers of the whole update: the one rectangle may have
 // grown past `part`, and a child must paint wherever its parent will.
@@ -111,14 +105,14 @@ void CopyRows(const gdi::Surface& source, const RECT& from, gdi::Surface& to, PO
 }  // namespace
 
 BOOL InvalidateRect(HWND hWnd, const RECT* lpRect, BOOL bErase) {
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   if (w == nullptr) return 0;
   Invalidate(hWnd, lpRect != nullptr ? *lpRect : ClientArea(*w), bErase != 0);
   return 1;
 }
 
 BOOL ValidateRect(HWND hWnd, const RECT* lpRect) {
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   if (w == nullptr) return 0;
   // One rectangle holds the update: validating a part that covers it
   // clears it, any other part leaves it whole.
@@ -130,21 +124,21 @@ BOOL ValidateRect(HWND hWnd, const RECT* lpRect) {
 }
 
 BOOL GetUpdateRect(HWND hWnd, RECT* lpRect, BOOL /*bErase*/) {
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   if (w == nullptr) return 0;
   if (lpRect != nullptr) *lpRect = Empty(w->update) ? RECT{} : w->update;
   return Empty(w->update) ? 0 : 1;
 }
 
 BOOL UpdateWindow(HWND hWnd) {
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   if (w == nullptr) return 0;
   if (!Empty(w->update)) SendMessageA(hWnd, WM_PAINT, 0, 0);
   return 1;
 }
 
 HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint) {
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   if (w == nullptr || lpPaint == nullptr) return HDC();
   *lpPaint = PAINTSTRUCT{};
   const RECT part = w->update;
@@ -163,7 +157,7 @@ BOOL EndPaint(HWND /*hWnd*/, const PAINTSTRUCT* lpPaint) {
 }
 
 HDC GetDC(HWND hWnd) {
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   return w == nullptr ? HDC() : WindowDc(*w, ClientArea(*w));
 }
 
@@ -235,7 +229,7 @@ std::shared_ptr<gdi::Surface> ComposeScreen() {
 
 std::shared_ptr<gdi::Surface> PictureOfWindow(HWND hWnd) {
   PaintPendingWindows();
-  const Window* w = Lookup(hWnd);
+  const Window* w = LiveWindow(hWnd);
   if (w == nullptr || w->width < 1 || w->height < 1) return nullptr;
   const Placement p = PlacementOf(*w);
   std::shared_ptr<gdi::Surface> s = SurfaceOf(p.top);

@@ -17,13 +17,8 @@ bool SameName(std::string_view a, std::string_view b) {
 using Props = std::vector<std::pair<std::string, LONG>>;
 
 Props* PropsOf(HWND h) {
-  WindowState& ctx = Current();
-  Window* w = ctx.windows().Find(h);
-  if (w == nullptr) {
-    ctx.last_error = ERROR_INVALID_WINDOW_HANDLE;
-    return nullptr;
-  }
-  return &w->props;
+  Window* w = LiveWindow(h);
+  return w ? &w->props : nullptr;
 }
 
 Props::iterator FindProp(Props& props, std::string_view name) {

@@ -11,13 +11,6 @@ namespace win32 {
 
 namespace {
 
-Window* Lookup(HWND h) {
-  WindowState& ctx = Current();
-  Window* w = ctx.windows().Find(h);
-  if (w == nullptr) ctx.last_error = ERROR_INVALID_WINDOW_HANDLE;
-  return w;
-}
-
 bool Contains(const RECT& r, POINT p) { return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom; }
 
 // The deepest visible window under `screen` below `parent` (its children,
@@ -37,7 +30,7 @@ HWND Deepest(HWND parent, POINT screen) {
 }  // namespace
 
 BOOL ShowWindow(HWND hWnd, int32_t nCmdShow) {
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   if (w == nullptr) return 0;
   const bool was = (w->style & WS_VISIBLE) != 0;
   const bool show = nCmdShow != SW_HIDE;
@@ -65,7 +58,7 @@ BOOL IsWindowVisible(HWND hWnd) {
 
 BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
   WindowState& ctx = Current();
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   if (w == nullptr) return 0;
   const bool was_disabled = (w->style & WS_DISABLED) != 0;
   if (was_disabled == !bEnable) return was_disabled ? 1 : 0;
@@ -80,7 +73,7 @@ BOOL EnableWindow(HWND hWnd, BOOL bEnable) {
 }
 
 BOOL IsWindowEnabled(HWND hWnd) {
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   return w != nullptr && (w->style & WS_DISABLED) == 0 ? 1 : 0;
 }
 

@@ -11,14 +11,6 @@ namespace win32 {
 
 namespace {
 
-// The live window a handle names, or null with the last error set.
-Window* Lookup(HWND h) {
-  WindowState& ctx = Current();
-  Window* w = ctx.windows().Find(h);
-  if (w == nullptr) ctx.last_error = ERROR_INVALID_WINDOW_HANDLE;
-  return w;
-}
-
 HWND TopLevelOf(HWND h) {
   WindowState& ctx = Current();
   while (Window* w = ctx.windows().Find(h)) {
@@ -63,7 +55,7 @@ void DestroyTree(HWND h) {
 
 HWND NewWindow(const WindowSpec& window_spec) {
   WindowState& ctx = Current();
-  if (window_spec.parent != HWND{} && Lookup(window_spec.parent) == nullptr) return HWND{};
+  if (window_spec.parent != HWND{} && LiveWindow(window_spec.parent) == nullptr) return HWND{};
   Window w;
   w.hwnd = HWND{ctx.NewHandleValue()};
   w.parent = window_spec.parent;
@@ -90,7 +82,7 @@ LONG AddressOf(WindowProcedure proc) { return Current().procedures().Add(std::mo
 
 BOOL DestroyWindow(HWND hWnd) {
   WindowState& ctx = Current();
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   if (w == nullptr || w->destroying) return 0;
   if (w->thread_id != ctx.thread_id()) {
     ctx.last_error = ERROR_ACCESS_DENIED;
@@ -107,12 +99,12 @@ BOOL DestroyWindow(HWND hWnd) {
 BOOL IsWindow(HWND hWnd) { return Current().windows().Find(hWnd) != nullptr ? 1 : 0; }
 
 HWND GetParent(HWND hWnd) {
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   return w == nullptr ? HWND{} : w->parent;
 }
 
 LONG GetWindowLongA(HWND hWnd, int32_t nIndex) {
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   if (w == nullptr) return 0;
   switch (nIndex) {
     case GWL_WNDPROC: return w->wndproc;
@@ -126,7 +118,7 @@ LONG GetWindowLongA(HWND hWnd, int32_t nIndex) {
 
 LONG SetWindowLongA(HWND hWnd, int32_t nIndex, LONG dwNewLong) {
   WindowState& ctx = Current();
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   if (w == nullptr) return 0;
   LONG* field = nullptr;
   switch (nIndex) {
@@ -172,13 +164,13 @@ LRESULT DefWindowProcA(HWND hWnd, LONG Msg, WPARAM wParam, LPARAM /*lParam*/) {
 }
 
 LRESULT SendMessageA(HWND hWnd, LONG Msg, WPARAM wParam, LPARAM lParam) {
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   if (w == nullptr) return 0;
   return CallWindowProcA(w->wndproc, hWnd, Msg, wParam, lParam);
 }
 
 DWORD GetWindowThreadProcessId(HWND hWnd, DWORD* lpdwProcessId) {
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   if (w == nullptr) return 0;
   if (lpdwProcessId != nullptr) *lpdwProcessId = w->process_id;
   return w->thread_id;
@@ -188,7 +180,7 @@ DWORD GetCurrentProcessId() { return Current().process_id(); }
 DWORD GetCurrentThreadId() { return Current().thread_id(); }
 
 BOOL ClientToScreen(HWND hWnd, POINT* lpPoint) {
-  if (Lookup(hWnd) == nullptr || lpPoint == nullptr) return 0;
+  if (LiveWindow(hWnd) == nullptr || lpPoint == nullptr) return 0;
   POINT origin = ClientOrigin(hWnd);
   lpPoint->x += origin.x;
   lpPoint->y += origin.y;
@@ -196,7 +188,7 @@ BOOL ClientToScreen(HWND hWnd, POINT* lpPoint) {
 }
 
 BOOL ScreenToClient(HWND hWnd, POINT* lpPoint) {
-  if (Lookup(hWnd) == nullptr || lpPoint == nullptr) return 0;
+  if (LiveWindow(hWnd) == nullptr || lpPoint == nullptr) return 0;
   POINT origin = ClientOrigin(hWnd);
   lpPoint->x -= origin.x;
   lpPoint->y -= origin.y;
@@ -204,7 +196,7 @@ BOOL ScreenToClient(HWND hWnd, POINT* lpPoint) {
 }
 
 BOOL GetWindowRect(HWND hWnd, RECT* lpRect) {
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   if (w == nullptr || lpRect == nullptr) return 0;
   POINT origin = ClientOrigin(hWnd);
   *lpRect = {origin.x, origin.y, origin.x + w->width, origin.y + w->height};
@@ -212,14 +204,14 @@ BOOL GetWindowRect(HWND hWnd, RECT* lpRect) {
 }
 
 BOOL GetClientRect(HWND hWnd, RECT* lpRect) {
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   if (w == nullptr || lpRect == nullptr) return 0;
   *lpRect = {0, 0, w->width, w->height};
   return 1;
 }
 
 BOOL MoveWindow(HWND hWnd, LONG X, LONG Y, LONG nWidth, LONG nHeight, BOOL bRepaint) {
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   if (w == nullptr) return 0;
   bool resized = w->width != nWidth || w->height != nHeight;
   const RECT old_place{w->origin.x, w->origin.y, w->origin.x + w->width, w->origin.y + w->height};
@@ -238,7 +230,7 @@ BOOL MoveWindow(HWND hWnd, LONG X, LONG Y, LONG nWidth, LONG nHeight, BOOL bRepa
 HWND SetFocus(HWND hWnd) {
   WindowState& ctx = Current();
   if (hWnd != HWND{}) {
-    Window* w = Lookup(hWnd);
+    Window* w = LiveWindow(hWnd);
     if (w == nullptr) return HWND{};
     if (w->thread_id != ctx.thread_id()) {
       ctx.last_error = ERROR_ACCESS_DENIED;
@@ -258,7 +250,7 @@ HWND GetFocus() { return Current().focus; }
 
 HWND SetActiveWindow(HWND hWnd) {
   WindowState& ctx = Current();
-  Window* w = Lookup(hWnd);
+  Window* w = LiveWindow(hWnd);
   if (w == nullptr) return HWND{};
   HWND top = TopLevelOf(hWnd);
   HWND old = std::exchange(ctx.active, top);
