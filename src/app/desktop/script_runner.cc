@@ -7,6 +7,7 @@
 
 #include "app/desktop/shell.h"
 #include "platform/com/text.h"
+#include "platform/comctl/constants.h"
 #include "platform/comctl/driver.h"
 #include "platform/comctl/layout.h"
 #include "platform/comctl/node.h"
@@ -394,13 +395,15 @@ void ScriptRunner::Mouse(const ScriptCommand& c, const win32::MenuTracker* track
     const win32::LONG down = right ? win32::WM_RBUTTONDOWN : win32::WM_LBUTTONDOWN;
     const win32::LONG up = right ? win32::WM_RBUTTONUP : win32::WM_LBUTTONUP;
     for (int i = 0; i < (twice ? 2 : 1); ++i) {
-      steps_.push_back([p, down, up](const win32::MenuTracker* t) {
+      // The second press of a double click comes as WM_LBUTTONDBLCLK.
+      const win32::LONG press = i == 1 && !right ? comctl::WM_LBUTTONDBLCLK : down;
+      steps_.push_back([p, press, up](const win32::MenuTracker* t) {
         if (t != nullptr) {
           win32::PostMouse(win32::WM_MOUSEMOVE, p);
-          win32::PostMouse(down, p);
+          win32::PostMouse(press, p);
           win32::PostMouse(up, p);
         } else {
-          win32::PostMouseAt(down, p);
+          win32::PostMouseAt(press, p);
           win32::PostMouseAt(up, p);
         }
       });
