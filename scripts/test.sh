@@ -31,7 +31,7 @@ done
 fuzz() {
   local target=$1 name seeds
   name=$(basename "$target")
-  seeds=fuzz/seeds/${name#fuzz_}
+  seeds=$PWD/fuzz/seeds/${name#fuzz_}
   [ "$name" = fuzz_engine ] && seeds=$work/engine_seeds
   [ -d "$seeds" ] || seeds=""
   mkdir "$work/$name"
