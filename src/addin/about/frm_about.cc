@@ -4,6 +4,7 @@
 
 #include "addin/about/about_picture.h"
 #include "platform/forms/app_object.h"
+#include "platform/forms/screen_object.h"
 
 namespace about {
 namespace {
@@ -79,6 +80,8 @@ frmAbout::frmAbout()
 frmAbout::~frmAbout() { Unload(); }
 
 void frmAbout::Form_Load() {
+  // Centred on the screen, as the options dialog is.
+  Move((forms::Screen().Width() - Width()) / 2, (forms::Screen().Height() - Height()) / 2);
   for (forms::Control* c : Controls()) {
     if (auto* pic = dynamic_cast<forms::PictureBox*>(c)) pic->BackColor(kWhite);
     if (auto* label = dynamic_cast<forms::Label*>(c)) label->ForeColor(kBlack);
