@@ -12,28 +12,11 @@ namespace explorer {
 
 EventSinks::~EventSinks() { Disconnect(); }
 
-void EventSinks::DisconnectSink(ComponentSink& sink) {
-  if (!sink.events) return;
-  auto& e = *sink.events;
-  e.ItemAdded.Disconnect(sink.ids[0]);
-  e.ItemRemoved.Disconnect(sink.ids[1]);
-  e.ItemRenamed.Disconnect(sink.ids[2]);
-  e.ItemActivated.Disconnect(sink.ids[3]);
-  e.ItemReloaded.Disconnect(sink.ids[4]);
-  sink.events.reset();
-}
-
 void EventSinks::Disconnect() {
-  for (ComponentSink& sink : components_) DisconnectSink(sink);
+  for (ComponentSink& sink : components_) sink.connections.Clear();
   components_.clear();
-  if (projects_) {
-    projects_->ItemAdded.Disconnect(project_ids_[0]);
-    projects_->ItemRemoved.Disconnect(project_ids_[1]);
-    projects_->ItemRenamed.Disconnect(project_ids_[2]);
-    projects_->ItemActivated.Disconnect(project_ids_[3]);
-  }
+  project_connections_.Clear();
   projects_.reset();
-  project_ids_.clear();
   events_.reset();
 }
 
@@ -44,12 +27,11 @@ void EventSinks::Connect(vbide::VBE& vbe) {
   com::IgnoreErrors([&] {
     projects_ = events_->VBProjectsEvents();
     if (!projects_) return;
-    project_ids_ = {
-        projects_->ItemAdded.Connect([this](auto p) { projEvents_ItemAdded(p); }),
-        projects_->ItemRemoved.Connect([this](auto p) { projEvents_ItemRemoved(p); }),
-        projects_->ItemRenamed.Connect([this](auto p, auto old) { projEvents_ItemRenamed(p, old); }),
-        projects_->ItemActivated.Connect([this](auto p) { projEvents_ItemActivated(p); }),
-    };
+    com::Connections& c = project_connections_;
+    c.Add(projects_->ItemAdded, [this](auto p) { projEvents_ItemAdded(p); });
+    c.Add(projects_->ItemRemoved, [this](auto p) { projEvents_ItemRemoved(p); });
+    c.Add(projects_->ItemRenamed, [this](auto p, auto old) { projEvents_ItemRenamed(p, old); });
+    c.Add(projects_->ItemActivated, [this](auto p) { projEvents_ItemActivated(p); });
   });
   com::IgnoreErrors([&] {
     auto projects = vbe.VBProjects();
@@ -78,13 +60,12 @@ void EventSinks::ListenTo(const std::shared_ptr<vbide::VBProject>& project) {
   com::IgnoreErrors([&] { sink.events = events_->VBComponentsEvents(project); });
   if (!sink.events) return;
   auto& e = *sink.events;
-  sink.ids = {
-      e.ItemAdded.Connect([this](auto c) { compEvents_ItemAdded(c); }),
-      e.ItemRemoved.Connect([this](auto c) { compEvents_ItemRemoved(c); }),
-      e.ItemRenamed.Connect([this](auto c, auto old) { compEvents_ItemRenamed(c, old); }),
-      e.ItemActivated.Connect([this](auto c) { compEvents_ItemActivated(c); }),
-      e.ItemReloaded.Connect([this](auto c) { compEvents_ItemReloaded(c); }),
-  };
+  com::Connections& c = sink.connections;
+  c.Add(e.ItemAdded, [this](auto added) { compEvents_ItemAdded(added); });
+  c.Add(e.ItemRemoved, [this](auto removed) { compEvents_ItemRemoved(removed); });
+  c.Add(e.ItemRenamed, [this](auto renamed, auto old) { compEvents_ItemRenamed(renamed, old); });
+  c.Add(e.ItemActivated, [this](auto activated) { compEvents_ItemActivated(activated); });
+  c.Add(e.ItemReloaded, [this](auto reloaded) { compEvents_ItemReloaded(reloaded); });
   components_.push_back(std::move(sink));
 }
 
@@ -92,7 +73,7 @@ void EventSinks::StopListening(const std::shared_ptr<vbide::VBProject>& project)
   auto it = std::find_if(components_.begin(), components_.end(),
                          [&](const ComponentSink& sink) { return sink.project == project; });
   if (it == components_.end()) return;
-  DisconnectSink(*it);
+  it->connections.Clear();  // before the erase moves its events away
   components_.erase(it);
 }
 

@@ -44,16 +44,15 @@ class EventSinks {
   struct ComponentSink {
     std::shared_ptr<vbide::VBProject> project;
     std::shared_ptr<vbide::VBComponentsEvents> events;
-    std::vector<uint32_t> ids;
+    com::Connections connections;  // after events, so it goes first
   };
   void ListenTo(const std::shared_ptr<vbide::VBProject>& project);
   void StopListening(const std::shared_ptr<vbide::VBProject>& project);
-  static void DisconnectSink(ComponentSink& sink);
 
   ProjectTree& tree_;
   std::shared_ptr<vbide::Events> events_;
   std::shared_ptr<vbide::VBProjectsEvents> projects_;
-  std::vector<uint32_t> project_ids_;
+  com::Connections project_connections_;
   std::vector<ComponentSink> components_;
 };
 

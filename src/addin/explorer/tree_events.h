@@ -3,12 +3,10 @@
 // controls for as long as this object lives.
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
 #include "addin/explorer/drag_drop.h"
 #include "addin/explorer/navigation.h"
 #include "addin/explorer/rename.h"
+#include "platform/com/event.h"
 
 namespace explorer {
 
@@ -32,7 +30,9 @@ class TreeEvents {
   Navigation navigation_;
   Rename rename_;
   DragDrop drag_drop_;
-  std::vector<uint32_t> ids_;
+  // Last, so the handlers go before what they call.
+  com::Connections tree_connections_;
+  com::Connections button_connections_;
 };
 
 }  // namespace explorer

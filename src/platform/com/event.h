@@ -45,4 +45,36 @@ class Event {
   Connection last_id_ = 0;
 };
 
+// Handlers connected together and disconnected together: when this goes,
+// or by Clear. Forget drops them without touching events that went first.
+class Connections {
+ public:
+  Connections() = default;
+  Connections(Connections&& other) noexcept : undo_(std::move(other.undo_)) { other.undo_.clear(); }
+  Connections& operator=(Connections&& other) noexcept {
+    if (this != &other) {
+      Clear();
+      undo_ = std::move(other.undo_);
+      other.undo_.clear();
+    }
+    return *this;
+  }
+  ~Connections() { Clear(); }
+
+  template <class... Args, class H>
+  void Add(Event<Args...>& event, H&& handler) {
+    auto id = event.Connect(std::forward<H>(handler));
+    undo_.push_back([&event, id] { event.Disconnect(id); });
+  }
+
+  void Clear() {
+    for (auto& undo : undo_) undo();
+    undo_.clear();
+  }
+  void Forget() { undo_.clear(); }
+
+ private:
+  std::vector<std::function<void()>> undo_;
+};
+
 }  // namespace com
