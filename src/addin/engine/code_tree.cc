@@ -29,28 +29,17 @@ LoadedCode LoadCode(std::u16string_view component_key, std::u16string_view code_
                     const DisplayOptions& options) {
   auto line_stack = BuildLineStack(code_text, options.ShowConstants);
   const size_t statements = static_cast<size_t>(line_stack->Count());
-  LoadedCode loaded{BuildCodeTree(*line_stack, options), {}};
+  LoadedCode loaded{BuildCodeTree(*line_stack, options), {}, {}};
   line_stack.reset();  // consumed; its room goes before the node records take theirs
-  loaded.nodes = CodeLineNodes(component_key, loaded.tree.root->ChildList(), statements);
+  loaded.nodes = CodeLineNodes(component_key, loaded.tree.root->ChildList(), loaded.node_texts, statements);
   return loaded;
-}
-
-std::u16string NodeText(std::u16string_view content) {
-  if (content.size() <= kMaxNodeText) return std::u16string(content);
-  std::u16string text;
-  text.reserve(kShortenedText + 3);
-  text.append(content.substr(0, kShortenedText)).append(u"...");
-  return text;
-}
-
-std::optional<std::u16string> NodeTag(std::u16string_view content) {
-  if (content.size() <= kMaxNodeText) return std::nullopt;
-  return std::u16string(content.substr(0, kMaxTag));
 }
 
 // Walks the tree with an explicit stack: blocks may nest 100,000 deep.
 std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
-                                    std::span<const std::shared_ptr<clsLine>> lines, size_t expected) {
+                                    std::span<const std::shared_ptr<clsLine>> lines, TextStore& texts,
+                                    size_t expected) {
+  const std::u16string key_prefix = keys::CodeLineKeyPrefix(component_key);
   std::vector<CodeNode> nodes;
   nodes.reserve(expected);
   struct Pending {
@@ -73,9 +62,14 @@ std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
     CodeNode& node = nodes.emplace_back();
     node.parent = top.parent;
     node.depth = depth;
-    node.key = keys::CodeLineKey(component_key, line->LineID);
-    node.text = NodeText(line->LineContent);
-    node.tag = NodeTag(line->LineContent);
+    node.key = texts.Add({key_prefix, line->LineID});
+    std::u16string_view content = line->LineContent;
+    if (content.size() <= kMaxNodeText) {
+      node.text = content;
+    } else {
+      node.text = texts.Add({content.substr(0, kShortenedText), u"..."});
+      node.tag = content.substr(0, kMaxTag);
+    }
     node.colour = line->LineColour;
     node.ensure_visible = line->LineColour == errColor;
     node.line = line;

@@ -109,23 +109,19 @@ void ProcessText(std::u16string_view statement, std::u16string& p) {
 // The joined text is the trimmed concatenation of each line, the
 // underscore replaced by a space, without its leading spaces.
 std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool show_constants) {
-  const std::u16string text = CleanUpWhitespace(code_text);
-  const std::vector<std::u16string_view> lines = SplitPhysicalLines(text);
+  // The statements' texts are views into the cleaned text, which the
+  // records share; only joined lines and processed texts need room of
+  // their own, side by side in the arena's chunks.
+  const auto text = std::make_shared<const std::u16string>(CleanUpWhitespace(code_text));
+  const std::vector<std::u16string_view> lines = SplitPhysicalLines(*text);
   const size_t n = lines.size();
 
   auto stack = std::make_shared<clsStack>();
   stack->SetStackSize(static_cast<int32_t>(std::nearbyint(0.9 * static_cast<double>(n - 1))));
 
-  // Every statement's text and processed text go into one buffer that the
-  // records share, so that reading costs no allocation per statement.
-  struct Placed {
-    clsLine* record;
-    size_t content, content_length, lcase, lcase_length;
-  };
-  std::vector<Placed> placed;
   LineArena arena;
-  auto buffer = std::make_shared<std::u16string>();
-  buffer->reserve(2 * text.size());
+  TextArena texts;
+  std::u16string joined;
   std::u16string processed;
 
   std::vector<bool> joins_next(n, false);
@@ -166,36 +162,33 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
     }
     if (empty) continue;
 
-    const size_t start = buffer->size();
-    for (size_t j = i;; ++j) {
-      std::u16string_view part = com::LTrim(lines[j]);
-      if (!joins_next[j]) {
-        buffer->append(part);
-        break;
+    SharedText content;
+    if (!joins_next[i]) {
+      std::u16string_view own = com::Trim(line);
+      content = SharedText(text, static_cast<size_t>(own.data() - text->data()), own.size());
+    } else {
+      joined.clear();
+      for (size_t j = i;; ++j) {
+        std::u16string_view part = com::LTrim(lines[j]);
+        if (!joins_next[j]) {
+          joined.append(part);
+          break;
+        }
+        if (part.size() > 1) {  // a line of only "_" leaves nothing once trimmed
+          joined.append(part.substr(0, part.size() - 1));
+          joined.push_back(u' ');
+        }
       }
-      if (part.size() > 1) {  // a line of only "_" leaves nothing once trimmed
-        buffer->append(part.substr(0, part.size() - 1));
-        buffer->push_back(u' ');
-      }
+      content = texts.Add({com::RTrim(joined)});
     }
-    buffer->resize(start + com::RTrim(std::u16string_view(*buffer).substr(start)).size());
-    const size_t length = buffer->size() - start;
 
-    ProcessText(std::u16string_view(*buffer).substr(start, length), processed);
-    if (!show_constants && DeclaresConstant(processed)) {
-      buffer->resize(start);
-      continue;
-    }
-    buffer->append(processed);
+    ProcessText(content, processed);
+    if (!show_constants && DeclaresConstant(processed)) continue;
     auto record = arena.NewLine();
     record->LineID = com::DecimalText(static_cast<int64_t>(i));
-    placed.push_back({record.get(), start, length, start + length, processed.size()});
+    record->LineContent = std::move(content);
+    record->LCaseContent = texts.Add({processed});
     stack->Push(std::move(record));
-  }
-  std::shared_ptr<const std::u16string> shared = std::move(buffer);
-  for (const Placed& p : placed) {
-    p.record->LineContent = SharedText(shared, p.content, p.content_length);
-    p.record->LCaseContent = SharedText(shared, p.lcase, p.lcase_length);
   }
   return stack;
 }
