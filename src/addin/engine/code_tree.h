@@ -43,11 +43,9 @@ struct CodeNode {
 
 // The nodes for `lines` and their descendants, in creation order (each
 // node after its parent, children in order); the texts they do not share
-// with the lines (keys, shortened texts) go into `texts`. `expected` is
-// room to reserve: about as many nodes as the caller foresees.
+// with the lines (keys, shortened texts) go into `texts`.
 std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
-                                    std::span<const std::shared_ptr<clsLine>> lines, TextStore& texts,
-                                    size_t expected = 0);
+                                    std::span<const std::shared_ptr<clsLine>> lines, TextStore& texts);
 
 // The whole window-free load of one component: its code text read into
 // statements, the line tree built, and the nodes it becomes under the

@@ -1,5 +1,6 @@
 #include "addin/engine/reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace {
 
 std::vector<std::u16string_view> SplitPhysicalLines(std::u16string_view text) {
   std::vector<std::u16string_view> lines;
+  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
   size_t start = 0;
   for (size_t i = 0; i + 1 < text.size(); ++i) {
     if (text[i] == u'\r' && text[i + 1] == u'\n') {
@@ -44,23 +46,19 @@ bool ContinuesOnNextLine(std::u16string_view line) {
 }  // namespace
 
 std::u16string CleanUpWhitespace(std::u16string_view text) {
-  std::u16string out(text.size(), u'\0');
-  size_t n = 0;
+  std::u16string out;
+  out.reserve(text.size());
   const size_t size = text.size();
   for (size_t i = 0; i < size;) {
-    char16_t c = text[i];
-    if (c != u' ' && c != u'\t') {
-      out[n++] = c;
-      ++i;
-      continue;
-    }
-    size_t end = i + 1;
-    while (end < size && (text[end] == u' ' || text[end] == u'\t')) ++end;
+    size_t end = i;
+    while (end < size && text[end] != u' ' && text[end] != u'\t') ++end;
+    out.append(text.substr(i, end - i));  // a run without blanks stays as it is
+    if (end == size) break;
+    i = end + 1;
+    while (i < size && (text[i] == u' ' || text[i] == u'\t')) ++i;
     // A run of blanks becomes one space, or nothing before a line break.
-    if (!(end + 1 < size && text[end] == u'\r' && text[end + 1] == u'\n')) out[n++] = u' ';
-    i = end;
+    if (!(i + 1 < size && text[i] == u'\r' && text[i + 1] == u'\n')) out.push_back(u' ');
   }
-  out.resize(n);
   return out;
 }
 
@@ -72,8 +70,16 @@ std::u16string ProcessedText(std::u16string_view statement) {
 
 void ProcessText(std::u16string_view statement, std::u16string& p) {
   p.resize(statement.size());
-  for (size_t i = 0; i < statement.size(); ++i) p[i] = com::LowerChar(statement[i]);
-  if (p.find(u'"') != std::u16string::npos) {
+  // One pass lower-cases and notes which of the later steps have work.
+  bool quote = false, apostrophe = false, colon = false;
+  for (size_t i = 0; i < statement.size(); ++i) {
+    const char16_t c = statement[i];
+    p[i] = com::LowerChar(c);
+    quote |= c == u'"';
+    apostrophe |= c == u'\'';
+    colon |= c == u':';
+  }
+  if (quote) {
     // Doubled quotes first: escaped quotes and empty literals alike. A
     // replacement never creates a new pair, so one pass is enough.
     for (size_t i = 0; i + 1 < p.size(); ++i) {
@@ -89,12 +95,15 @@ void ProcessText(std::u16string_view statement, std::u16string& p) {
       open = p.find(u'"', close + 1);
     }
   }
-  if (size_t quote = p.find(u'\''); quote != std::u16string::npos) p.resize(quote);
+  if (apostrophe) {
+    if (size_t at = p.find(u'\''); at != std::u16string::npos) p.resize(at);
+  }
   if (!p.empty() && p[0] >= u'0' && p[0] <= u'9') {
     if (size_t space = p.find(u' '); space != std::u16string::npos) {
       std::fill(p.begin(), p.begin() + space, u' ');
     }
   }
+  if (!colon) return;
   for (size_t i = p.find(u":="); i != std::u16string::npos; i = p.find(u":=", i + 2)) {
     p[i] = p[i + 1] = u' ';
   }
