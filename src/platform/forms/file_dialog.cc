@@ -138,6 +138,7 @@ FileOpenDialog::FileOpenDialog(std::u16string title, FileFilter filter, fs::path
       filter_(std::move(filter)) {
   Caption(std::move(title));
   ClientSize(6000, 4530);
+  Move((Screen().Width() - Width()) / 2, (Screen().Height() - Height()) / 2);
   lblLookIn.Move(120, 165, 900, 255);
   lblLookIn.Caption(u"Look in:");
   picFolder.Move(1140, 105, 4740, 330);
@@ -178,7 +179,6 @@ FileOpenDialog::~FileOpenDialog() { Unload(); }
 
 std::optional<fs::path> FileOpenDialog::Choose(win32::HWND owner) {
   chosen_.reset();
-  Move((Screen().Width() - Width()) / 2, (Screen().Height() - Height()) / 2);
   Show(vbModal, owner);
   return chosen_;
 }

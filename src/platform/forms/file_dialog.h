@@ -71,6 +71,7 @@ class FileList : public Control {
   uint32_t last_click_ms_ = 0;
 };
 
+// Centred on the screen.
 class FileOpenDialog : public Form {
  public:
   FileOpenDialog(std::u16string title, FileFilter filter, std::filesystem::path folder);
@@ -106,7 +107,7 @@ class FileOpenDialog : public Form {
 };
 
 // File > Open Project's dialog: .vbp and .vbg files, starting in `folder`
-// (the current folder when empty or unreadable), centred on the screen.
+// (the current folder when empty or unreadable).
 std::optional<std::filesystem::path> ChooseProjectFile(const std::filesystem::path& folder, win32::HWND owner = {});
 
 }  // namespace forms
