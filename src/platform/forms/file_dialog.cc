@@ -255,12 +255,15 @@ void FileOpenDialog::Accept() {
     OpenFolder(path);
     return;
   }
-  if (fs::exists(path, error)) {
+  if (fs::is_regular_file(path, error)) {
     chosen_ = path;
     Unload();
     return;
   }
-  win32::MsgBox(com::FromUtf8(path.string()) + u"\nFile not found. Check the file name and try again.",
+  // A device or a pipe is not a file to open either.
+  const bool found = fs::exists(path, error);
+  win32::MsgBox(com::FromUtf8(path.string()) + (found ? u"\nThis is not a file that can be opened."
+                                                      : u"\nFile not found. Check the file name and try again."),
                 win32::vbExclamation, Caption());
   txtFileName.SetFocus();
 }

@@ -6,8 +6,9 @@
 // The focus starts in the file name box, which holds the first file of the
 // folder. A name or a path typed there, absolute or relative to the folder
 // looked in, is what Enter (OK) opens: a folder is looked in, a file that
-// exists is accepted, a missing one is said so in a message box naming it
-// and the dialog stays. With the box empty, Enter opens the list's entry.
+// exists is accepted, a missing one (or a device, a pipe) is said so in a
+// message box naming it and the dialog stays. With the box empty, Enter
+// opens the list's entry.
 //
 // In the list: Up, Down, Home, End, Page Up, Page Down move; a letter goes
 // to the next entry that starts with it; Backspace goes up a folder; the

@@ -100,13 +100,15 @@ TEST_F(FileDialogTest, TypedNamesOpenFoldersAndAcceptFiles) {
   person_.Type(u"Zeta").Press(win32::VK_RETURN).Then(look)  // typed over the offered "all.VBG"
       .Type(u"../alpha/").Press(win32::VK_RETURN).Then(look)
       .Type(com::FromUtf8(missing.string())).Press(win32::VK_RETURN).Then(look)
+      .ShiftPress(win32::VK_HOME).Type(u"/dev/null").Press(win32::VK_RETURN).Then(look)  // no file to open
       .ShiftPress(win32::VK_HOME).Type(u"../Zeta/Inner.vbp").Then(look).Click(dialog.cmdOK);
   std::optional<fs::path> chosen = dialog.Choose();
   EXPECT_THAT(seen, ElementsAre("Zeta:Inner.vbp:0", "alpha::0", "alpha:" + missing.string() + ":1",
-                                "alpha:../Zeta/Inner.vbp:1"));
-  ASSERT_EQ(shown.size(), 1u);
+                                "alpha:/dev/null:2", "alpha:../Zeta/Inner.vbp:2"));
+  ASSERT_EQ(shown.size(), 2u);
   EXPECT_EQ(shown[0].title, u"Open Project");
   EXPECT_EQ(com::ToUtf8(shown[0].text), missing.string() + "\nFile not found. Check the file name and try again.");
+  EXPECT_EQ(com::ToUtf8(shown[1].text), "/dev/null\nThis is not a file that can be opened.");
   EXPECT_EQ(chosen, fs::canonical(dir_) / "Zeta" / "Inner.vbp");
 }
 

@@ -164,13 +164,16 @@ void TextBox::Paint(gdi::HDC hdc, const gdi::RECT& client) {
                          client.bottom - kBorder};
   if (inside.right <= inside.left) return;
   const Ruler ruler(*this);
-  const std::u16string_view shown = std::u16string_view(text_).substr(static_cast<size_t>(first_));
+  // No character is narrower than a pixel: what fits is at most that many.
+  const int32_t last = std::min(static_cast<int32_t>(text_.size()), first_ + (inside.right - inside.left) + 1);
+  const std::u16string_view shown =
+      std::u16string_view(text_).substr(static_cast<size_t>(first_), static_cast<size_t>(last - first_));
   constexpr gdi::UINT kFormat = gdi::DT_LEFT | gdi::DT_VCENTER | gdi::DT_NOPREFIX;
   SelectedFont font(hdc, forms::Font{});
   DrawCaption(hdc, shown, inside, kFormat, gdi::GetSysColor(Enabled() ? gdi::COLOR_WINDOWTEXT : gdi::COLOR_GRAYTEXT),
               true);
   if (!HasFocus()) return;  // the selection and the caret show only in the focused box
-  const int32_t from = std::max(SelStart(), first_), to = SelStart() + SelLength();
+  const int32_t from = std::max(SelStart(), first_), to = std::min(SelStart() + SelLength(), last);
   if (to > from) {
     const gdi::RECT marked{inside.left + ruler.Width(first_, from), inside.top,
                            std::min<int32_t>(inside.left + ruler.Width(first_, to), inside.right), inside.bottom};
