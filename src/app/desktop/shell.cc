@@ -199,7 +199,7 @@ Shell::Shell(ShellOptions options) : options_(std::move(options)), session_(Sess
   win32::ShowWindow(main_, win32::SW_SHOW);
   dock_width_ = std::clamp(options_.width * 3 / 10, kMinDock, 360);
 
-  ide_ = ide::Ide::Create(*classes_);
+  ide_ = ide::Ide::Create(*classes_, options_.files);
   ide_->Startup();
   watch_ = std::make_unique<ide::FileWatch>(ide_);
   // Ctrl+E anywhere: Edit in External Editor.
