@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/desktop/shell.h"
@@ -147,13 +148,14 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
   std::optional<std::u16string> InputBox(const win32::InputBoxRequest& request) override {
     input_ = InputBoxState{request, request.default_text};
     input_done_.reset();
+    const bool typing = SDL_IsTextInputActive() == SDL_TRUE;
     SDL_StartTextInput();
     while (!input_done_ && !quit_) {
       dirty_ = true;
       Present(nullptr);
       Wait(nullptr);
     }
-    SDL_StopTextInput();
+    if (!typing) SDL_StopTextInput();
     std::optional<std::u16string> answer = input_done_.value_or(std::nullopt);
     input_.reset();
     dirty_ = true;
@@ -162,6 +164,7 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
   void Beep(uint32_t) override {}
   void KeysSent(std::u16string_view) override {}
   bool WaitForInput() override {
+    dirty_ = true;  // a modal form's loop paints its windows itself, unseen here
     Present(nullptr);
     return Wait(nullptr);
   }
@@ -350,6 +353,7 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         int32_t vk = VirtualKey(e.key.keysym.sym);
+        if (e.type == SDL_KEYDOWN) key_gave_char_ = win32::CharForKey(vk, win32::Current().keyboard()) >= 0x20;
         if (vk == 0) break;
         if (e.type == SDL_KEYDOWN) {
           win32::KeyDown(vk);
@@ -359,9 +363,10 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
         break;
       }
       case SDL_TEXTINPUT: {
-        // Plain ASCII comes as WM_CHAR from the key itself (TranslateMessage).
+        // The text of a key we know comes as WM_CHAR from the key itself
+        // (TranslateMessage); the rest ("/", ".", accented letters) from here.
+        if (std::exchange(key_gave_char_, false)) break;
         for (char16_t c : com::FromUtf8(e.text.text)) {
-          if (c < 0x80) continue;
           win32::HWND focus = win32::GetFocus();
           if (focus != win32::HWND{}) win32::PostMessageA(focus, win32::WM_CHAR, c, 1);
         }
@@ -429,6 +434,7 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
   std::vector<std::u16string> dropped_;
   std::optional<InputBoxState> input_;
   std::optional<std::optional<std::u16string>> input_done_;
+  bool key_gave_char_ = false;  // the last key pressed gave its character
   uint32_t file_event_ = 0;
   std::thread watcher_;
   std::atomic<bool> stop_{false};
