@@ -45,20 +45,25 @@ bool ContinuesOnNextLine(std::u16string_view line) {
 
 }  // namespace
 
-std::u16string CleanUpWhitespace(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
+size_t CleanUpWhitespace(std::u16string_view text, char16_t* out) {
+  char16_t* const first = out;
   const size_t size = text.size();
   for (size_t i = 0; i < size;) {
     size_t end = i;
     while (end < size && text[end] != u' ' && text[end] != u'\t') ++end;
-    out.append(text.substr(i, end - i));  // a run without blanks stays as it is
+    out = std::copy(text.begin() + i, text.begin() + end, out);  // a run without blanks stays as it is
     if (end == size) break;
     i = end + 1;
     while (i < size && (text[i] == u' ' || text[i] == u'\t')) ++i;
     // A run of blanks becomes one space, or nothing before a line break.
-    if (!(i + 1 < size && text[i] == u'\r' && text[i + 1] == u'\n')) out.push_back(u' ');
+    if (!(i + 1 < size && text[i] == u'\r' && text[i + 1] == u'\n')) *out++ = u' ';
   }
+  return static_cast<size_t>(out - first);
+}
+
+std::u16string CleanUpWhitespace(std::u16string_view text) {
+  std::u16string out(text.size(), u'\0');
+  out.resize(CleanUpWhitespace(text, out.data()));
   return out;
 }
 
@@ -121,8 +126,10 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
   // The statements' texts are views into the cleaned text, which the
   // records share; only joined lines and processed texts need room of
   // their own, side by side in the arena's chunks.
-  const auto text = std::make_shared<const std::u16string>(CleanUpWhitespace(code_text));
-  const std::vector<std::u16string_view> lines = SplitPhysicalLines(*text);
+  TextChunk* chunk = TextChunk::New(code_text.size());
+  const SharedText text(chunk, 0, CleanUpWhitespace(code_text, chunk->chars()));
+  chunk->Unref();  // `text` holds it now
+  const std::vector<std::u16string_view> lines = SplitPhysicalLines(text);
   const size_t n = lines.size();
 
   auto stack = std::make_shared<clsStack>();
@@ -174,7 +181,7 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
     SharedText content;
     if (!joins_next[i]) {
       std::u16string_view own = com::Trim(line);
-      content = SharedText(text, static_cast<size_t>(own.data() - text->data()), own.size());
+      content = text.Substr(static_cast<size_t>(own.data() - text.view().data()), own.size());
     } else {
       joined.clear();
       for (size_t j = i;; ++j) {
