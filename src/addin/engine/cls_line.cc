@@ -69,8 +69,8 @@ void clsLine::ClearChildren() {
   child_count_ = 0;
 }
 
-// Counted by the arena and by every line's control block (which holds an
-// allocator): the blocks go with the last of them.
+// Counted by the arena and by every line's control block (one allocation
+// each): the blocks go with the last of them.
 class LineArena::Blocks {
  public:
   void* Allocate(size_t size, size_t align) {
@@ -98,21 +98,25 @@ class LineArena::Blocks {
 };
 
 // Hands out arena room for a line and its control block; gives nothing
-// back one by one. A plain pointer with a count of its own keeps the
-// control block of a line small.
+// back one by one. Each allocation counts once until it is given back, so
+// copies of the allocator (the control block keeps one) are plain pointers
+// and the control block of a line stays small.
 template <class T>
 class LineAllocator {
  public:
   using value_type = T;
-  explicit LineAllocator(LineArena::Blocks* blocks) : blocks_(blocks) { blocks_->Ref(); }
-  LineAllocator(const LineAllocator& other) : LineAllocator(other.blocks_) {}
+  explicit LineAllocator(LineArena::Blocks* blocks) : blocks_(blocks) {}
   template <class U>
-  LineAllocator(const LineAllocator<U>& other) : LineAllocator(other.blocks_) {}  // NOLINT: rebinding
-  LineAllocator& operator=(const LineAllocator&) = delete;
-  ~LineAllocator() { blocks_->Unref(); }
+  LineAllocator(const LineAllocator<U>& other) : blocks_(other.blocks_) {}  // NOLINT: rebinding
 
-  T* allocate(size_t n) { return static_cast<T*>(blocks_->Allocate(n * sizeof(T), alignof(T))); }
-  void deallocate(T*, size_t) noexcept {}
+  T* allocate(size_t n) {
+    T* room = static_cast<T*>(blocks_->Allocate(n * sizeof(T), alignof(T)));
+    blocks_->Ref();
+    return room;
+  }
+  // The last one frees the blocks, this room among them; nothing touches
+  // it afterwards.
+  void deallocate(T*, size_t) noexcept { blocks_->Unref(); }
 
   template <class U>
   bool operator==(const LineAllocator<U>& other) const { return blocks_ == other.blocks_; }
