@@ -74,11 +74,17 @@ void VerticalScrollBar::Paint(HDC dc) const {
   RECT up{place_.left, place_.top, place_.right, place_.top + arrow};
   RECT down{place_.left, place_.bottom - arrow, place_.right, place_.bottom};
   RECT track{place_.left, up.bottom, place_.right, down.top};
-  // The track in the light scroll-bar colour, darker where it is held.
+  // The track checkered in white and the face colour, dark where it is held.
   int32_t top = 0, bottom = 0;
   Thumb(&top, &bottom);
-  gdi::HBRUSH light = gdi::GetSysColorBrush(gdi::COLOR_SCROLLBAR);
-  gdi::FillRect(dc, &track, light);
+  auto word = [](gdi::COLORREF c) { return 0xFF000000u | ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF); };
+  const uint32_t hilight = word(gdi::GetSysColor(gdi::COLOR_3DHILIGHT)), face = word(gdi::GetSysColor(gdi::COLOR_3DFACE));
+  const uint32_t checker[4] = {hilight, face, face, hilight};
+  gdi::HBITMAP pattern = gdi::CreateBitmap(2, 2, 1, 32, checker);
+  gdi::HBRUSH brush = gdi::CreatePatternBrush(pattern);
+  gdi::FillRect(dc, &track, brush);
+  gdi::DeleteObject(brush);
+  gdi::DeleteObject(pattern);
   if (pressed_ == SB_PAGEUP || pressed_ == SB_PAGEDOWN) {
     RECT held = pressed_ == SB_PAGEUP ? RECT{track.left, track.top, track.right, top}
                                       : RECT{track.left, bottom, track.right, track.bottom};

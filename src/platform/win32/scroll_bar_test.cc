@@ -71,8 +71,11 @@ TEST(VerticalScrollBar, ArrowsTrackAndThumbArePainted) {
   EXPECT_EQ(gdi::GetPixel(dc, 4, 9), text);
   EXPECT_EQ(gdi::GetPixel(dc, 7, 109), text);
   EXPECT_EQ(gdi::GetPixel(dc, 4, 106), text);
-  // The track, and the thumb's raised edge: light above, dark below.
-  EXPECT_EQ(gdi::GetPixel(dc, 8, 50), gdi::GetSysColor(gdi::COLOR_SCROLLBAR));
+  // The track checkered white and face, and the thumb's raised edge:
+  // light above, dark below.
+  EXPECT_EQ(gdi::GetPixel(dc, 8, 50), gdi::GetSysColor(gdi::COLOR_3DHILIGHT));
+  EXPECT_EQ(gdi::GetPixel(dc, 9, 50), face);
+  EXPECT_EQ(gdi::GetPixel(dc, 8, 51), face);
   EXPECT_EQ(gdi::GetPixel(dc, 8, 92), gdi::GetSysColor(gdi::COLOR_3DLIGHT));
   EXPECT_EQ(gdi::GetPixel(dc, 8, 99), gdi::GetSysColor(gdi::COLOR_3DDKSHADOW));
   // A pressed arrow is drawn sunken, its glyph one pixel lower.
