@@ -110,6 +110,16 @@ forms::Form* OpenDialog() {
   return nullptr;
 }
 
+// The box a person types an answer into in the dialog that is open (the
+// Open Project dialog's file name box), or null.
+forms::TextBox* AnswerBox() {
+  forms::Form* form = OpenDialog();
+  if (form == nullptr) return nullptr;
+  for (forms::Control* control : form->TabOrder())
+    if (auto* box = dynamic_cast<forms::TextBox*>(control)) return box;
+  return nullptr;
+}
+
 win32::POINT CentreOnScreen(win32::HWND hwnd) {
   win32::RECT r{};
   win32::GetWindowRect(hwnd, &r);
@@ -171,6 +181,13 @@ const ScriptCommand* ScriptRunner::TakeNext(std::string_view name) {
 bool ScriptRunner::NextInput(const win32::MenuTracker* tracker) {
   ++depth_;
   bool given = false;
+  // An answer given before the dialog opened is typed into it now.
+  if (tracker == nullptr && steps_.empty() && !input_answers_.empty()) {
+    if (forms::TextBox* box = AnswerBox()) {
+      AnswerDialog(*box, input_answers_.front().value_or(u""));
+      input_answers_.pop_front();
+    }
+  }
   while (!error_ && !given) {
     if (!steps_.empty()) {
       Step step = std::move(steps_.front());
@@ -291,6 +308,10 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c, const win32::MenuTracker* 
   if (name == "answer") {
     if (!need(0, 1, "answer TEXT")) return false;
     std::string text = c.args.empty() ? "" : c.args[0];
+    if (forms::TextBox* box = AnswerBox()) {
+      AnswerDialog(*box, com::FromUtf8(text));
+      return true;
+    }
     if (text.empty()) {
       input_answers_.emplace_back(std::nullopt);
     } else {
@@ -588,11 +609,34 @@ void ScriptRunner::Key(const ScriptCommand& c) {
   if (win32::GetFocus() == win32::HWND{}) {
     if (comctl::TreeView* tree = shell_.tree()) win32::SetFocus(tree->ClientWindow());
   }
+  PushKey(vk, modifiers);
+}
+
+void ScriptRunner::PushKey(int32_t vk, const std::vector<int32_t>& modifiers) {
   for (int32_t m : modifiers) steps_.push_back([m](const win32::MenuTracker*) { win32::KeyDown(m); });
   steps_.push_back([vk](const win32::MenuTracker*) { win32::KeyDown(vk); });
   steps_.push_back([vk](const win32::MenuTracker*) { win32::KeyUp(vk); });
   for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
     steps_.push_back([m = *it](const win32::MenuTracker*) { win32::KeyUp(m); });
+}
+
+void ScriptRunner::AnswerDialog(forms::TextBox& box, const std::u16string& text) {
+  if (text.empty()) {
+    PushKey(win32::VK_ESCAPE, {});
+    return;
+  }
+  // Into the box, all of what it holds selected, typed over, then Enter.
+  const win32::HWND hwnd = box.hWnd();
+  steps_.push_back([hwnd](const win32::MenuTracker*) {
+    if (win32::IsWindow(hwnd)) win32::SetFocus(hwnd);
+  });
+  PushKey(win32::VK_HOME, {});
+  PushKey(win32::VK_END, {win32::VK_SHIFT});
+  for (char16_t ch : text)
+    steps_.push_back([hwnd, ch](const win32::MenuTracker*) {
+      if (win32::IsWindow(hwnd)) win32::PostMessageA(hwnd, win32::WM_CHAR, static_cast<win32::WPARAM>(ch), 1);
+    });
+  PushKey(win32::VK_RETURN, {});
 }
 
 void ScriptRunner::DialogControl(const ScriptCommand& c, bool check) {

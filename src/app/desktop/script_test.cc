@@ -14,12 +14,14 @@
 #include "app/desktop/script.h"
 #include "app/desktop/script_runner.h"
 #include "app/desktop/shell.h"
+#include "platform/forms/file_dialog.h"
 #include "platform/forms/form.h"
 #include "platform/gdi/png.h"
 #include "platform/gdi/test_support.h"
 #include "platform/ide/ide.h"
 #include "platform/com/text.h"
 #include "platform/ide/test_util.h"
+#include "platform/win32/window_api.h"
 
 namespace desktop {
 namespace {
@@ -122,6 +124,56 @@ TEST_F(ScriptTest, FileOpenProjectAsksForTheFileAndExitEnds) {
   ASSERT_EQ(ide["projects"].size(), 1u);
   EXPECT_EQ(ide["projects"][0]["name"], "Shop");
   EXPECT_TRUE(shell->quit_requested());
+}
+
+// The Open Project dialog looks in the last project's folder: a relative
+// path is taken from there, a missing file is said and the dialog stays,
+// an empty answer cancels; typed text and keys work in it as a person's.
+TEST_F(ScriptTest, TheOpenProjectDialogByAnswersTypingAndKeys) {
+  dir.Write("Till/Till.vbp", Crlf("Type=Exe\nModule=modTill; modTill.bas\nName=\"Till\"\n"));
+  dir.Write("Till/modTill.bas", Crlf("Attribute VB_Name = \"modTill\"\nOption Explicit\n"));
+  struct Case {
+    const char* script;
+    std::vector<std::string> projects;
+    std::vector<std::string> boxes;  // the message boxes shown
+  } cases[] = {
+      {"open {dir}/Shop/Shop.vbp\nmenu \"File/Open Project...\"\nanswer ../Till/Till.vbp\n", {"Shop", "Till"}, {}},
+      {"answer {dir}/Till/Till.vbp\nmenu \"File/Open Project...\"\n", {"Till"}, {}},  // answered ahead
+      {"open {dir}/Shop/Shop.vbp\nmenu \"File/Open Project...\"\nanswer \"\"\n", {"Shop"}, {}},
+      {"open {dir}/Shop/Shop.vbp\nmenu \"File/Open Project...\"\ntype Gone.vbp\nkey Enter\nbutton OK\n"
+       "key Shift+Home\ntype ..\nkey Enter\ntype Till\nbutton OK\ntype Till.vbp\nkey Enter\n",
+       {"Shop", "Till"},
+       {(fs::canonical(dir.path()) / "Shop/Gone.vbp").string() + "\nFile not found. Check the file name and try again."}},
+      {"open {dir}/Shop/Shop.vbp\nmenu \"File/Open Project...\"\ntype Till.vbp\nbutton Cancel\n", {"Shop"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    auto error = Run(std::string(c.script) + "dump-ide {dir}/ide.json\n");
+    ASSERT_FALSE(error) << error->line << ": " << error->message;
+    nlohmann::json ide = nlohmann::json::parse(dir.Read("ide.json"));
+    std::vector<std::string> projects, boxes;
+    for (const auto& project : ide["projects"]) projects.push_back(project["name"]);
+    for (const auto& box : ide["message_boxes"]) boxes.push_back(box["text"]);
+    EXPECT_EQ(projects, c.projects);
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_TRUE(forms::LoadedForms().empty());  // the dialog is closed
+  }
+}
+
+// The dialog over the IDE, looking in the project's folder. The folder's
+// name differs from run to run, so its field is blanked before comparing.
+TEST_F(ScriptTest, ThePictureOfTheOpenProjectDialog) {
+  auto error = Run("open {dir}/Shop/Shop.vbp\nmenu \"File/Open Project...\"\nscreenshot {dir}/dialog.png\nanswer \"\"\n");
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  gdi::Surface picture(1, 1, gdi::Surface::Format::kColor32);
+  std::string problem;
+  ASSERT_TRUE(gdi::ReadPngSurface((dir.path() / "dialog.png").string(), &picture, &problem)) << problem;
+  forms::FileOpenDialog same(u"Open Project", {}, dir.path());
+  same.Load();
+  win32::RECT field{};
+  win32::GetWindowRect(same.lblFolder.hWnd(), &field);
+  picture.Fill(field, gdi::RGB(255, 255, 255));
+  EXPECT_TRUE(gdi::testing::MatchesGolden(picture, "desktop/open_project"));
 }
 
 TEST_F(ScriptTest, TheBackgroundMenuOffersTheAddInsItems) {

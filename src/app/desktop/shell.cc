@@ -16,6 +16,7 @@
 #include "platform/com/text.h"
 #include "platform/comctl/constants.h"
 #include "platform/comctl/treeview.h"
+#include "platform/forms/file_dialog.h"
 #include "platform/gdi/gdi.h"
 #include "platform/ide/code_module.h"
 #include "platform/ide/component.h"
@@ -141,7 +142,7 @@ Shell::Shell(ShellOptions options) : options_(std::move(options)), session_(Sess
   code_window_ = std::make_unique<CodeWindow>(main_);
   dock_width_ = std::clamp(options_.width * 3 / 10, kMinDock, 360);
 
-  ide_ = ide::Ide::Create(*classes_);
+  ide_ = ide::Ide::Create(*classes_, options_.files);
   ide_->Startup();
   watch_ = std::make_unique<ide::FileWatch>(ide_);
   // Ctrl+E anywhere: Edit in External Editor.
@@ -236,14 +237,13 @@ void Shell::SetStatus(std::u16string text) {
 void Shell::WireCommands() {
   auto bars = ide_->command_bars();
   auto open_project = [this] {
-    std::u16string recent;
+    // The dialog looks in the last project's folder first.
+    std::filesystem::path folder;
     com::IgnoreErrors([&] {
       auto list = ide::RecentProjects(*store_).List();
-      if (!list.empty()) recent = com::FromUtf8(list.front().string());
+      if (!list.empty()) folder = list.front().parent_path();
     });
-    win32::InputBoxRequest request{u"File name of the project or group to open:", u"Open Project", recent};
-    std::optional<std::u16string> answer = win32::Current().driver().InputBox(request);
-    if (answer && !answer->empty()) Open(std::filesystem::path(com::ToUtf8(*answer)));
+    if (std::optional<std::filesystem::path> chosen = forms::ChooseProjectFile(folder, main_)) Open(*chosen);
   };
   if (auto menu_bar = bars->Find(u"Menu Bar")) {
     if (auto file = menu_bar->controls()->Find(u"File"); file && file->popup()) {

@@ -33,6 +33,9 @@ class Component;
 class ControlImpl;
 class Ide;
 }  // namespace ide
+namespace os {
+class FileSystem;
+}
 namespace settings {
 class mSettings;
 }
@@ -51,6 +54,7 @@ struct ShellOptions {
   bool builtin_font = false;     // every text in the built-in bitmap font
   std::string registry_file;     // empty: the default registry file
   std::u16string addin_folder;   // where the add-in's help lies
+  std::shared_ptr<os::FileSystem> files;  // the IDE's project files; null: the real ones
 };
 
 // Where the parts of the main window are, in its client pixels.
