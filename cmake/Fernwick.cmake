@@ -13,6 +13,11 @@ function(fw_compile_options target)
   if(FERNWICK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # GCC 12 at -O2 and above reports "literal" + std::string&& as an overlapping
+  # copy inside libstdc++ (a false -Wrestrict, gone in GCC 13).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 if(FERNWICK_SANITIZE)

@@ -2,8 +2,8 @@
 #   cmake -DROOT=<source root> -P cmake/layers.cmake
 # Each folder lists the folders right below it; it may include those and,
 # through them, everything further down. A test file (its name holds
-# "test" or "fixture") may also include the IDE, since tests wire the
-# add-in to it.
+# "test" or "fixture") may also include the IDE and the registry file
+# store, since tests wire the add-in to them.
 cmake_minimum_required(VERSION 3.20)
 
 set(below_platform/com "")
@@ -15,7 +15,7 @@ set(below_platform/winreg "platform/os")
 set(below_platform/comctl "platform/win32")
 set(below_platform/forms "platform/win32")
 set(below_platform/vbide "platform/com")
-set(below_platform/ide "platform/vbide;platform/comctl;platform/winreg")
+set(below_platform/ide "platform/vbide;platform/comctl;platform/os")
 set(below_addin/keys "platform/com")
 set(below_addin/engine "addin/keys")
 set(below_addin/registry "platform/winreg")
@@ -28,7 +28,7 @@ set(below_addin/explorer "addin/toolwindow")
 set(below_addin/about "addin/toolwindow")
 set(below_addin/commands "addin/explorer;addin/about")
 set(below_addin/host "addin/commands")
-set(below_app/render "addin/host")
+set(below_app/render "addin/settings;addin/popupmenu;addin/about")
 set(below_app/cli "app/render;platform/ide")
 # The language server reads files and settings as the command line does.
 set(below_app/lsp "app/cli;addin/host;platform/ide")
@@ -78,7 +78,8 @@ foreach(file IN LISTS files)
   get_filename_component(name "${file}" NAME)
   if(name MATCHES "test|fixture")
     reach(platform/ide)
-    list(APPEND allowed ${reach_platform/ide})
+    reach(platform/winreg)
+    list(APPEND allowed ${reach_platform/ide} ${reach_platform/winreg})
   endif()
   # One list item per line, empty lines kept, so the numbers are right.
   file(READ "${ROOT}/src/${file}" text)

@@ -2,10 +2,12 @@
 // boxes and dropped file lists on a small project. Paths stay inside a
 // scratch folder, which is made afresh for every input and is the current
 // folder while it runs (give -artifact_prefix an absolute path to keep a
-// crash's input elsewhere). Nothing may crash or hang, and a command that
-// cannot be done names a line of the script.
+// crash's input elsewhere); the Open Project dialog may look anywhere, but
+// the IDE writes nothing outside it. Nothing may crash or hang, and a
+// command that cannot be done names a line of the script.
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,11 +15,13 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/desktop/script.h"
 #include "app/desktop/script_runner.h"
 #include "app/desktop/shell.h"
+#include "platform/os/file_system.h"
 
 namespace {
 
@@ -76,6 +80,45 @@ class InScratch {
   fs::path back_;
 };
 
+// The real files, refusing every change outside the scratch folder.
+class ScratchOnly : public os::FileSystem {
+ public:
+  os::FileStamp Stat(const std::string& path) override { return base_->Stat(path); }
+  bool CanWrite(const std::string& path) override { return Allowed(path) && base_->CanWrite(path); }
+  std::string ResolveLinks(const std::string& path) override { return base_->ResolveLinks(path); }
+  os::Status ReadFile(const std::string& path, std::string& contents, os::FileStamp& stamp) override {
+    return base_->ReadFile(path, contents, stamp);
+  }
+  os::Status ReadFileHead(const std::string& path, size_t max_bytes, std::string& contents, bool& whole) override {
+    return base_->ReadFileHead(path, max_bytes, contents, whole);
+  }
+  os::Status WriteFile(const std::string& path, std::string_view contents, unsigned mode) override {
+    return Allowed(path) ? base_->WriteFile(path, contents, mode) : Refused(path);
+  }
+  os::Status Rename(const std::string& from, const std::string& to) override {
+    return Allowed(from) && Allowed(to) ? base_->Rename(from, to) : Refused(to);
+  }
+  os::Status RemoveFile(const std::string& path) override {
+    return Allowed(path) ? base_->RemoveFile(path) : Refused(path);
+  }
+  os::Status CreateDirectories(const std::string& path) override {
+    return Allowed(path) ? base_->CreateDirectories(path) : Refused(path);
+  }
+  os::Status Lock(const std::string& path, std::unique_ptr<os::FileLock>& lock) override {
+    return Allowed(path) ? base_->Lock(path, lock) : Refused(path);
+  }
+
+ private:
+  static bool Allowed(const std::string& path) {
+    std::error_code ignored;
+    const std::string full = fs::weakly_canonical(fs::absolute(path, ignored), ignored).string();
+    const std::string scratch = fs::weakly_canonical(Scratch(), ignored).string() + "/";
+    return full.starts_with(scratch);
+  }
+  static os::Status Refused(const std::string& path) { return os::Status::FromErrno("write", path, EACCES); }
+  std::shared_ptr<os::FileSystem> base_ = os::PosixFileSystem();
+};
+
 // Keeps a path given by the script inside the scratch folder.
 std::string Inside(std::string arg) {
   for (size_t at; (at = arg.find("..")) != std::string::npos;) arg[at] = '_';
@@ -86,6 +129,9 @@ std::string Inside(std::string arg) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Edit in External Editor (Ctrl+E) starts a program that ends at once,
+  // never the user's editor or the desktop's opener.
+  setenv("VISUAL", "true", 1);
   MakeProject();
   std::atexit([] {
     std::error_code ignored;
@@ -113,6 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   options.width = 480;
   options.height = 360;
   options.registry_file = (Scratch() / "registry.reg").string();
+  options.files = std::make_shared<ScratchOnly>();
   auto shell = std::make_unique<desktop::Shell>(options);
   if (!shell->Open("Shop/Shop.vbp")) std::abort();
   auto runner = std::make_shared<desktop::ScriptRunner>(*shell, std::move(commands));

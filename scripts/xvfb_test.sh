@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The shell in a real window under Xvfb: a person's clicks through the X
-# server (xdotool) give the same picture as the same clicks in a headless
-# run. Skips (exit 77) when Xvfb or xdotool is not installed.
+# The shell in a real window under Xvfb: a person's clicks and typing
+# through the X server (xdotool) give the same picture as the same input in
+# a headless run. Skips (exit 77) when Xvfb or xdotool is not installed.
 #   xvfb_test.sh FERNWICK X_SCREENSHOT OUTDIR
 set -uo pipefail
 fernwick=$1 shot=$2 out=$3
@@ -46,25 +46,45 @@ cat >"$out/same.txt" <<SCRIPT
 click 9 107
 rclick 80 125
 screenshot $out/headless.png
+key Escape
+click 87 33
+type ../examples/menus
+key Enter
+screenshot $out/headless-dialog.png
 SCRIPT
 FERNWICK_REGISTRY="$out/registry-h.reg" "$fernwick" ide --headless "${size[@]}" --script "$out/same.txt" "$project" ||
   exit 1
+
+# same NAME: waits until the display shows what the headless run's NAME
+# picture shows; the window shows it once it has handled the input, and a
+# busy machine may take a while.
+same() {
+  for _ in $(seq 50); do
+    sleep 0.2
+    "$shot" "$out/x11$1.png" 0 0 800 560 || exit 1
+    if "$shot" --compare "$out/x11$1.png" "$out/headless$1.png" 2>"$out/compare.log"; then
+      echo "the X display shows what the headless run shows: $out/x11$1.png"
+      return
+    fi
+  done
+  cat "$out/compare.log"
+  echo "the X display ($out/x11$1.png) differs from the headless run ($out/headless$1.png)"
+  exit 1
+}
 
 # The same through the X server: the project's expand mark, then a
 # right-click on a folder node, which opens its menu.
 xdotool mousemove 9 107 click 1
 sleep 0.2
 xdotool mousemove 80 125 click 3
-# The window shows it once it has handled the clicks; a busy machine may
-# take a while.
-for _ in $(seq 50); do
-  sleep 0.2
-  "$shot" "$out/x11.png" 0 0 800 560 || exit 1
-  if "$shot" --compare "$out/x11.png" "$out/headless.png" 2>"$out/compare.log"; then
-    echo "the X display shows what the headless run shows: $out/x11.png"
-    exit 0
-  fi
-done
-cat "$out/compare.log"
-echo "the X display ($out/x11.png) differs from the headless run ($out/headless.png)"
-exit 1
+same ""
+# The menu closed, the toolbar's Open Project, a relative path to a folder
+# typed ("." and "/" come as text, not as keys) and entered.
+xdotool key Escape
+sleep 0.2
+xdotool mousemove 87 33 click 1
+sleep 0.3
+xdotool type --delay 30 "../examples/menus"
+xdotool key Return
+same -dialog
+exit 0

@@ -25,7 +25,7 @@ enum useColors : int32_t {
   startColor = 16711680,
 };
 
-class clsLine : public com::Object, public std::enable_shared_from_this<clsLine> {
+class clsLine final : public com::Object, public std::enable_shared_from_this<clsLine> {
  public:
   clsLine() = default;
   clsLine(const clsLine&) = delete;

@@ -28,31 +28,39 @@ CodeTree BuildCodeTree(clsStack& line_stack, const DisplayOptions& options) {
 LoadedCode LoadCode(std::u16string_view component_key, std::u16string_view code_text,
                     const DisplayOptions& options) {
   auto line_stack = BuildLineStack(code_text, options.ShowConstants);
-  const size_t statements = static_cast<size_t>(line_stack->Count());
-  LoadedCode loaded{BuildCodeTree(*line_stack, options), {}};
+  LoadedCode loaded{BuildCodeTree(*line_stack, options), {}, {}};
   line_stack.reset();  // consumed; its room goes before the node records take theirs
-  loaded.nodes = CodeLineNodes(component_key, loaded.tree.root->ChildList(), statements);
+  loaded.nodes = CodeLineNodes(component_key, loaded.tree.root->ChildList(), loaded.node_texts);
   return loaded;
 }
 
-std::u16string NodeText(std::u16string_view content) {
-  if (content.size() <= kMaxNodeText) return std::u16string(content);
-  std::u16string text;
-  text.reserve(kShortenedText + 3);
-  text.append(content.substr(0, kShortenedText)).append(u"...");
-  return text;
+namespace {
+
+// The lines and their descendants. Counted first, so that the records take
+// the room they need and are never moved.
+size_t CountLines(std::span<const std::shared_ptr<clsLine>> lines) {
+  size_t count = 0;
+  std::vector<std::span<const std::shared_ptr<clsLine>>> pending{lines};
+  while (!pending.empty()) {
+    std::span<const std::shared_ptr<clsLine>> top = pending.back();
+    pending.pop_back();
+    for (const std::shared_ptr<clsLine>& line : top) {
+      if (!line) continue;
+      ++count;
+      if (line->ChildCount() > 0) pending.push_back(line->ChildList());
+    }
+  }
+  return count;
 }
 
-std::optional<std::u16string> NodeTag(std::u16string_view content) {
-  if (content.size() <= kMaxNodeText) return std::nullopt;
-  return std::u16string(content.substr(0, kMaxTag));
-}
+}  // namespace
 
 // Walks the tree with an explicit stack: blocks may nest 100,000 deep.
 std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
-                                    std::span<const std::shared_ptr<clsLine>> lines, size_t expected) {
+                                    std::span<const std::shared_ptr<clsLine>> lines, TextStore& texts) {
+  const std::u16string key_prefix = keys::CodeLineKeyPrefix(component_key);
   std::vector<CodeNode> nodes;
-  nodes.reserve(expected);
+  nodes.reserve(CountLines(lines));
   struct Pending {
     std::span<const std::shared_ptr<clsLine>> lines;
     int32_t parent;
@@ -73,9 +81,14 @@ std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
     CodeNode& node = nodes.emplace_back();
     node.parent = top.parent;
     node.depth = depth;
-    node.key = keys::CodeLineKey(component_key, line->LineID);
-    node.text = NodeText(line->LineContent);
-    node.tag = NodeTag(line->LineContent);
+    node.key = texts.Add({key_prefix, line->LineID});
+    std::u16string_view content = line->LineContent;
+    if (content.size() <= kMaxNodeText) {
+      node.text = content;
+    } else {
+      node.text = texts.Add({content.substr(0, kShortenedText), u"..."});
+      node.tag = content.substr(0, kMaxTag);
+    }
     node.colour = line->LineColour;
     node.ensure_visible = line->LineColour == errColor;
     node.line = line;

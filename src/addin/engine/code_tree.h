@@ -15,6 +15,7 @@
 #include "addin/engine/cls_line.h"
 #include "addin/engine/cls_stack.h"
 #include "addin/engine/display_options.h"
+#include "addin/engine/shared_text.h"
 
 namespace engine {
 
@@ -27,36 +28,35 @@ struct CodeTree {
 // and the top level sorted when SortByName is on. Consumes `line_stack`.
 CodeTree BuildCodeTree(clsStack& line_stack, const DisplayOptions& options);
 
-// One tree node a code line becomes.
+// One tree node a code line becomes. Its texts point into the line's
+// content and into the store CodeLineNodes is given: valid while both live.
 struct CodeNode {
   int32_t parent = -1;  // index of the parent record; -1 for the component node
   int32_t depth = 1;    // 1 for children of the component node
-  std::u16string key;   // "S" + component key + "@" + LineID
-  std::u16string text;  // shortened past 50 characters
-  std::optional<std::u16string> tag;  // the first 150 characters, when shortened
+  std::u16string_view key;   // "S" + component key + "@" + LineID
+  std::u16string_view text;  // shortened past 50 characters
+  std::optional<std::u16string_view> tag;  // the first 150 characters, when shortened
   int32_t colour = defaultColor;
   bool ensure_visible = false;  // error lines are scrolled into view
   const clsLine* line = nullptr;  // valid while the tree lives
 };
 
 // The nodes for `lines` and their descendants, in creation order (each
-// node after its parent, children in order). `expected` is room to
-// reserve: about as many nodes as the caller foresees.
+// node after its parent, children in order); the texts they do not share
+// with the lines (keys, shortened texts) go into `texts`.
 std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
-                                    std::span<const std::shared_ptr<clsLine>> lines, size_t expected = 0);
+                                    std::span<const std::shared_ptr<clsLine>> lines, TextStore& texts);
 
 // The whole window-free load of one component: its code text read into
 // statements, the line tree built, and the nodes it becomes under the
 // component node `component_key`.
 struct LoadedCode {
   CodeTree tree;
-  std::vector<CodeNode> nodes;  // point into `tree`
+  TextStore node_texts;
+  std::vector<CodeNode> nodes;  // point into `tree` and `node_texts`
 };
 LoadedCode LoadCode(std::u16string_view component_key, std::u16string_view code_text,
                     const DisplayOptions& options);
 
-// The node text of a line's content, and its Tag when the text was shortened.
-std::u16string NodeText(std::u16string_view content);
-std::optional<std::u16string> NodeTag(std::u16string_view content);
 
 }  // namespace engine

@@ -8,14 +8,17 @@
 namespace engine {
 namespace {
 
-std::vector<CodeNode> Nodes(std::u16string_view text, const DisplayOptions& options = testing::Unsorted()) {
-  auto tree = testing::BuildFromText(text, options);
-  return CodeLineNodes(u"Module1~Project1~", tree.root->ChildList());
+// The nodes with the tree and the texts they point into.
+LoadedCode Load(std::u16string_view text, const DisplayOptions& options = testing::Unsorted()) {
+  LoadedCode loaded{testing::BuildFromText(text, options), {}, {}};
+  loaded.nodes = CodeLineNodes(u"Module1~Project1~", loaded.tree.root->ChildList(), loaded.node_texts);
+  return loaded;
 }
 
 TEST(CodeTreeTest, KeysFollowLineIds) {
   std::u16string text = testing::JoinLines({u"", u"", u"", u"", u"", u"", u"", u"a = 1: b = 2: Else"});
-  auto nodes = Nodes(text);
+  auto loaded = Load(text);
+  const auto& nodes = loaded.nodes;
   ASSERT_EQ(nodes.size(), 3u);
   EXPECT_EQ(nodes[0].key, u"SModule1~Project1~@7");
   EXPECT_EQ(nodes[1].key, u"SModule1~Project1~@@~7");
@@ -33,7 +36,8 @@ TEST(CodeTreeTest, LongTextsAreShortenedWithTheirStartInTheTag) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
     std::u16string statement = u"x = " + std::u16string(c.length - 4, u'a');
-    auto nodes = Nodes(statement);
+    auto loaded = Load(statement);
+    const auto& nodes = loaded.nodes;
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes[0].text.size(), c.text_length);
     if (c.tag_length == 0) {
@@ -48,23 +52,22 @@ TEST(CodeTreeTest, LongTextsAreShortenedWithTheirStartInTheTag) {
 }
 
 TEST(CodeTreeTest, NodesComeParentFirstWithDepths) {
-  auto nodes = Nodes(testing::JoinLines({u"Sub A()", u"If x Then", u"y", u"End If", u"End Sub"}));
+  auto loaded = Load(testing::JoinLines({u"Sub A()", u"If x Then", u"y", u"End If", u"End Sub"}));
   std::vector<std::pair<int32_t, int32_t>> shape;  // (parent, depth)
-  for (const auto& n : nodes) shape.push_back({n.parent, n.depth});
+  for (const auto& n : loaded.nodes) shape.push_back({n.parent, n.depth});
   EXPECT_EQ(shape, (std::vector<std::pair<int32_t, int32_t>>{{-1, 1}, {0, 2}, {1, 3}, {0, 2}, {-1, 1}}));
 }
 
-TEST(CodeTreeTest, EmptyComponentGivesNoNodes) { EXPECT_TRUE(Nodes(u"").empty()); }
+TEST(CodeTreeTest, EmptyComponentGivesNoNodes) { EXPECT_TRUE(Load(u"").nodes.empty()); }
 
 TEST(CodeTreeTest, SortByNameOnlyWhenAsked) {
   std::u16string text = testing::JoinLines({u"Sub B()", u"End Sub", u"Sub A()", u"End Sub"});
-  EXPECT_EQ(Nodes(text)[0].text, u"Sub B()");
-  EXPECT_EQ(Nodes(text, testing::AllOn())[0].text, u"Sub A()");
+  EXPECT_EQ(Load(text).nodes[0].text, u"Sub B()");
+  EXPECT_EQ(Load(text, testing::AllOn()).nodes[0].text, u"Sub A()");
 }
 
 TEST(CodeTreeTest, TsvDump) {
-  auto nodes = Nodes(testing::JoinLines({u"If x Then\ty", u"Next"}));
-  EXPECT_EQ(FormatTsv(nodes),
+  EXPECT_EQ(FormatTsv(Load(testing::JoinLines({u"If x Then\ty", u"Next"})).nodes),
             "1\tSModule1~Project1~@0\t16711680\tIf x Then y\t\t\n"
             "1\tSModule1~Project1~@N1\t255\tNO START FOR\t\tV\n");
 }
@@ -73,7 +76,8 @@ TEST(CodeTreeTest, DeepNestingNeedsNoRecursion) {
   std::u16string text;
   for (int i = 0; i < 100000; ++i) text += u"If x Then\r\n";
   auto tree = testing::BuildFromText(text, testing::Unsorted());
-  auto nodes = CodeLineNodes(u"K~P~", tree.root->ChildList());
+  TextStore texts;
+  auto nodes = CodeLineNodes(u"K~P~", tree.root->ChildList(), texts);
   EXPECT_EQ(nodes.size(), 200000u);  // each If and its "ERROR - NO end if"
   EXPECT_EQ(nodes[99999].depth, 100000);
 }

@@ -39,7 +39,8 @@ inline const char* ColourName(int32_t colour) {
 // "  text <colour> #id" per line, two spaces per level below the root.
 inline std::string Outline(const clsLine& root) {
   std::string out;
-  for (const CodeNode& node : CodeLineNodes(u"", root.ChildList())) {
+  TextStore texts;
+  for (const CodeNode& node : CodeLineNodes(u"", root.ChildList(), texts)) {
     out += std::string(2 * (node.depth - 1), ' ') + com::ToUtf8(node.line->LineContent) + " <" +
            ColourName(node.colour) + "> #" + com::ToUtf8(node.line->LineID) + "\n";
   }

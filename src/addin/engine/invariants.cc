@@ -19,10 +19,10 @@ DisplayOptions DisplayOptionsFromBits(unsigned bits) {
 std::vector<std::string> CheckTreeInvariants(const clsLine& root, const std::vector<CodeNode>& nodes,
                                              int32_t physical_lines) {
   std::vector<std::string> problems;
-  auto report = [&](std::string what, const std::u16string& key) {
+  auto report = [&](std::string what, std::u16string_view key) {
     if (problems.size() < 20) problems.push_back(what + ": " + com::ToUtf8(key));
   };
-  std::unordered_set<std::u16string> keys;
+  std::unordered_set<std::u16string_view> keys;
   std::unordered_set<const clsLine*> seen{&root};
   for (const CodeNode& node : nodes) {
     if (!keys.insert(node.key).second) report("duplicate key", node.key);

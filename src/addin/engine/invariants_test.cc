@@ -30,7 +30,8 @@ TEST(InvariantsTest, HoldForEveryOptionCombination) {
     for (unsigned bits = 0; bits < 128; ++bits) {
       SCOPED_TRACE("snippet " + std::to_string(s) + ", options " + std::to_string(bits));
       auto tree = testing::BuildFromText(text, DisplayOptionsFromBits(bits));
-      auto nodes = CodeLineNodes(u"M~P~", tree.root->ChildList());
+      TextStore texts;
+      auto nodes = CodeLineNodes(u"M~P~", tree.root->ChildList(), texts);
       EXPECT_EQ(CheckTreeInvariants(*tree.root, nodes, static_cast<int32_t>(kSnippets[s].size())),
                 std::vector<std::string>());
       if (bits == 127) {

@@ -28,6 +28,7 @@
 // left open, the line that opened it.
 #include "addin/engine/line_tree.h"
 
+#include <typeinfo>
 #include <unordered_map>
 
 #include "addin/engine/line_tree_builder.h"
@@ -133,9 +134,9 @@ LineTreeBuilder::LineTreeBuilder(clsStack& lines, const std::shared_ptr<clsLine>
 void LineTreeBuilder::Run() {
   while (lines_.Count() > 0) {
     com::Variant item = lines_.Pop();
-    if (!item.IsObject()) continue;
-    auto line = std::dynamic_pointer_cast<clsLine>(item.ObjectRef());
-    if (line) Process(line);
+    if (!item.IsObject() || !item.ObjectRef()) continue;
+    // clsLine is final: comparing the type is enough, and cheaper than a cast that searches.
+    if (typeid(*item.ObjectRef()) == typeid(clsLine)) Process(std::static_pointer_cast<clsLine>(item.ObjectRef()));
   }
   CloseOpenBlocks();
 }

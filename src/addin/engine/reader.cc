@@ -1,5 +1,6 @@
 #include "addin/engine/reader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -12,6 +13,7 @@ namespace {
 
 std::vector<std::u16string_view> SplitPhysicalLines(std::u16string_view text) {
   std::vector<std::u16string_view> lines;
+  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
   size_t start = 0;
   for (size_t i = 0; i + 1 < text.size(); ++i) {
     if (text[i] == u'\r' && text[i + 1] == u'\n') {
@@ -44,23 +46,19 @@ bool ContinuesOnNextLine(std::u16string_view line) {
 }  // namespace
 
 std::u16string CleanUpWhitespace(std::u16string_view text) {
-  std::u16string out(text.size(), u'\0');
-  size_t n = 0;
+  std::u16string out;
+  out.reserve(text.size());
   const size_t size = text.size();
   for (size_t i = 0; i < size;) {
-    char16_t c = text[i];
-    if (c != u' ' && c != u'\t') {
-      out[n++] = c;
-      ++i;
-      continue;
-    }
-    size_t end = i + 1;
-    while (end < size && (text[end] == u' ' || text[end] == u'\t')) ++end;
+    size_t end = i;
+    while (end < size && text[end] != u' ' && text[end] != u'\t') ++end;
+    out.append(text.substr(i, end - i));  // a run without blanks stays as it is
+    if (end == size) break;
+    i = end + 1;
+    while (i < size && (text[i] == u' ' || text[i] == u'\t')) ++i;
     // A run of blanks becomes one space, or nothing before a line break.
-    if (!(end + 1 < size && text[end] == u'\r' && text[end + 1] == u'\n')) out[n++] = u' ';
-    i = end;
+    if (!(i + 1 < size && text[i] == u'\r' && text[i + 1] == u'\n')) out.push_back(u' ');
   }
-  out.resize(n);
   return out;
 }
 
@@ -72,8 +70,16 @@ std::u16string ProcessedText(std::u16string_view statement) {
 
 void ProcessText(std::u16string_view statement, std::u16string& p) {
   p.resize(statement.size());
-  for (size_t i = 0; i < statement.size(); ++i) p[i] = com::LowerChar(statement[i]);
-  if (p.find(u'"') != std::u16string::npos) {
+  // One pass lower-cases and notes which of the later steps have work.
+  bool quote = false, apostrophe = false, colon = false;
+  for (size_t i = 0; i < statement.size(); ++i) {
+    const char16_t c = statement[i];
+    p[i] = com::LowerChar(c);
+    quote |= c == u'"';
+    apostrophe |= c == u'\'';
+    colon |= c == u':';
+  }
+  if (quote) {
     // Doubled quotes first: escaped quotes and empty literals alike. A
     // replacement never creates a new pair, so one pass is enough.
     for (size_t i = 0; i + 1 < p.size(); ++i) {
@@ -89,12 +95,15 @@ void ProcessText(std::u16string_view statement, std::u16string& p) {
       open = p.find(u'"', close + 1);
     }
   }
-  if (size_t quote = p.find(u'\''); quote != std::u16string::npos) p.resize(quote);
+  if (apostrophe) {
+    if (size_t at = p.find(u'\''); at != std::u16string::npos) p.resize(at);
+  }
   if (!p.empty() && p[0] >= u'0' && p[0] <= u'9') {
     if (size_t space = p.find(u' '); space != std::u16string::npos) {
       std::fill(p.begin(), p.begin() + space, u' ');
     }
   }
+  if (!colon) return;
   for (size_t i = p.find(u":="); i != std::u16string::npos; i = p.find(u":=", i + 2)) {
     p[i] = p[i + 1] = u' ';
   }
@@ -109,23 +118,19 @@ void ProcessText(std::u16string_view statement, std::u16string& p) {
 // The joined text is the trimmed concatenation of each line, the
 // underscore replaced by a space, without its leading spaces.
 std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool show_constants) {
-  const std::u16string text = CleanUpWhitespace(code_text);
-  const std::vector<std::u16string_view> lines = SplitPhysicalLines(text);
+  // The statements' texts are views into the cleaned text, which the
+  // records share; only joined lines and processed texts need room of
+  // their own, side by side in the arena's chunks.
+  const auto text = std::make_shared<const std::u16string>(CleanUpWhitespace(code_text));
+  const std::vector<std::u16string_view> lines = SplitPhysicalLines(*text);
   const size_t n = lines.size();
 
   auto stack = std::make_shared<clsStack>();
   stack->SetStackSize(static_cast<int32_t>(std::nearbyint(0.9 * static_cast<double>(n - 1))));
 
-  // Every statement's text and processed text go into one buffer that the
-  // records share, so that reading costs no allocation per statement.
-  struct Placed {
-    clsLine* record;
-    size_t content, content_length, lcase, lcase_length;
-  };
-  std::vector<Placed> placed;
   LineArena arena;
-  auto buffer = std::make_shared<std::u16string>();
-  buffer->reserve(2 * text.size());
+  TextArena texts;
+  std::u16string joined;
   std::u16string processed;
 
   std::vector<bool> joins_next(n, false);
@@ -166,36 +171,33 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
     }
     if (empty) continue;
 
-    const size_t start = buffer->size();
-    for (size_t j = i;; ++j) {
-      std::u16string_view part = com::LTrim(lines[j]);
-      if (!joins_next[j]) {
-        buffer->append(part);
-        break;
+    SharedText content;
+    if (!joins_next[i]) {
+      std::u16string_view own = com::Trim(line);
+      content = SharedText(text, static_cast<size_t>(own.data() - text->data()), own.size());
+    } else {
+      joined.clear();
+      for (size_t j = i;; ++j) {
+        std::u16string_view part = com::LTrim(lines[j]);
+        if (!joins_next[j]) {
+          joined.append(part);
+          break;
+        }
+        if (part.size() > 1) {  // a line of only "_" leaves nothing once trimmed
+          joined.append(part.substr(0, part.size() - 1));
+          joined.push_back(u' ');
+        }
       }
-      if (part.size() > 1) {  // a line of only "_" leaves nothing once trimmed
-        buffer->append(part.substr(0, part.size() - 1));
-        buffer->push_back(u' ');
-      }
+      content = texts.Add({com::RTrim(joined)});
     }
-    buffer->resize(start + com::RTrim(std::u16string_view(*buffer).substr(start)).size());
-    const size_t length = buffer->size() - start;
 
-    ProcessText(std::u16string_view(*buffer).substr(start, length), processed);
-    if (!show_constants && DeclaresConstant(processed)) {
-      buffer->resize(start);
-      continue;
-    }
-    buffer->append(processed);
+    ProcessText(content, processed);
+    if (!show_constants && DeclaresConstant(processed)) continue;
     auto record = arena.NewLine();
     record->LineID = com::DecimalText(static_cast<int64_t>(i));
-    placed.push_back({record.get(), start, length, start + length, processed.size()});
+    record->LineContent = std::move(content);
+    record->LCaseContent = texts.Add({processed});
     stack->Push(std::move(record));
-  }
-  std::shared_ptr<const std::u16string> shared = std::move(buffer);
-  for (const Placed& p : placed) {
-    p.record->LineContent = SharedText(shared, p.content, p.content_length);
-    p.record->LCaseContent = SharedText(shared, p.lcase, p.lcase_length);
   }
   return stack;
 }

@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -76,6 +77,33 @@ class TextArena {
  private:
   static constexpr size_t kChunkSize = 8192;
   std::shared_ptr<std::u16string> chunk_;
+};
+
+// Texts that live as long as the store, side by side in large chunks: one
+// allocation per chunk instead of one per text. The views it hands out
+// stay valid when the store is moved.
+class TextStore {
+ public:
+  std::u16string_view Add(std::initializer_list<std::u16string_view> parts) {
+    size_t length = 0;
+    for (std::u16string_view part : parts) length += part.size();
+    if (capacity_ - used_ < length) {
+      capacity_ = std::max(length, kChunkSize);
+      chunks_.push_back(std::make_unique_for_overwrite<char16_t[]>(capacity_));
+      used_ = 0;
+    }
+    char16_t* first = chunks_.empty() ? nullptr : chunks_.back().get() + used_;
+    char16_t* out = first;
+    for (std::u16string_view part : parts) out = std::copy(part.begin(), part.end(), out);
+    used_ += length;
+    return {first, length};
+  }
+
+ private:
+  static constexpr size_t kChunkSize = 16384;
+  std::vector<std::unique_ptr<char16_t[]>> chunks_;
+  size_t used_ = 0;
+  size_t capacity_ = 0;
 };
 
 inline void PrintTo(const SharedText& text, std::ostream* os) {

@@ -53,6 +53,8 @@ std::u16string CodeLineKey(std::u16string_view component_key, std::u16string_vie
   return Join({u"S", component_key, u"@", line_id});
 }
 
+std::u16string CodeLineKeyPrefix(std::u16string_view component_key) { return Join({u"S", component_key, u"@"}); }
+
 std::u16string NodeKey::ComponentKey() const {
   switch (kind) {
     case NodeKind::kComponent:

@@ -26,6 +26,9 @@ std::u16string FolderKey(std::u16string_view folder, std::u16string_view project
 std::u16string ComponentKey(std::u16string_view component, std::u16string_view project);
 std::u16string PlaceholderKey(std::u16string_view component_key);
 std::u16string CodeLineKey(std::u16string_view component_key, std::u16string_view line_id);
+// What every code line key of a component starts with: CodeLineKey is this
+// followed by the line id.
+std::u16string CodeLineKeyPrefix(std::u16string_view component_key);
 
 // What a key says. Names a kind does not have stay empty.
 struct NodeKey {

@@ -65,7 +65,8 @@ void CodeTreeLoader::StartLoad(const std::u16string& strComponent, const std::u1
   auto line_stack = engine::BuildLineStack(strData, doc_.options.ShowConstants);
   engine::CodeTree tree = engine::BuildCodeTree(*line_stack, doc_.options);
   doc_.block_stack = tree.block_stack;
-  std::vector<engine::CodeNode> lines = engine::CodeLineNodes(strComponent, tree.root->ChildList());
+  engine::TextStore node_texts;
+  std::vector<engine::CodeNode> lines = engine::CodeLineNodes(strComponent, tree.root->ChildList(), node_texts);
 
   if (!MakeRoom(strComponent, static_cast<int32_t>(lines.size()))) {
     Refuse(strComponent);
@@ -113,10 +114,10 @@ void CodeTreeLoader::AddLineNodes(std::span<const engine::CodeNode> lines,
     const engine::CodeNode& line = lines[i];
     const std::shared_ptr<comctl::Node>& under = line.parent < 0 ? parent : added[static_cast<size_t>(line.parent)];
     if (!under || !under->IsLive()) continue;
-    std::u16string key = line.key;
+    std::u16string key(line.key);
     for (;;) {
       try {
-        added[i] = doc_.nodes->Add(under, comctl::tvwChild, key, line.text);
+        added[i] = doc_.nodes->Add(under, comctl::tvwChild, key, std::u16string(line.text));
         break;
       } catch (const com::Error& e) {
         if (e.number() != comctl::kErrKeyNotUnique) break;
@@ -125,7 +126,7 @@ void CodeTreeLoader::AddLineNodes(std::span<const engine::CodeNode> lines,
     }
     if (!added[i]) continue;
     com::IgnoreErrors([&] {
-      if (line.tag) added[i]->Tag(com::Variant(*line.tag));
+      if (line.tag) added[i]->Tag(com::Variant(std::u16string(*line.tag)));
       added[i]->ForeColor(static_cast<gdi::OLE_COLOR>(line.colour));
     });
     if (line.ensure_visible) errors.push_back(i);

@@ -110,6 +110,16 @@ forms::Form* OpenDialog() {
   return nullptr;
 }
 
+// The box a person types an answer into in the dialog that is open (the
+// Open Project dialog's file name box), or null.
+forms::TextBox* AnswerBox() {
+  forms::Form* form = OpenDialog();
+  if (form == nullptr) return nullptr;
+  for (forms::Control* control : form->TabOrder())
+    if (auto* box = dynamic_cast<forms::TextBox*>(control)) return box;
+  return nullptr;
+}
+
 win32::POINT CentreOnScreen(win32::HWND hwnd) {
   win32::RECT r{};
   win32::GetWindowRect(hwnd, &r);
@@ -171,6 +181,13 @@ const ScriptCommand* ScriptRunner::TakeNext(std::string_view name) {
 bool ScriptRunner::NextInput(const win32::MenuTracker* tracker) {
   ++depth_;
   bool given = false;
+  // An answer given before the dialog opened is typed into it now.
+  if (tracker == nullptr && steps_.empty() && !input_answers_.empty()) {
+    if (forms::TextBox* box = AnswerBox()) {
+      AnswerDialog(*box, input_answers_.front().value_or(u""));
+      input_answers_.pop_front();
+    }
+  }
   while (!error_ && !given) {
     if (!steps_.empty()) {
       Step step = std::move(steps_.front());
@@ -291,6 +308,10 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c, const win32::MenuTracker* 
   if (name == "answer") {
     if (!need(0, 1, "answer TEXT")) return false;
     std::string text = c.args.empty() ? "" : c.args[0];
+    if (forms::TextBox* box = AnswerBox()) {
+      AnswerDialog(*box, com::FromUtf8(text));
+      return true;
+    }
     if (text.empty()) {
       input_answers_.emplace_back(std::nullopt);
     } else {
@@ -303,8 +324,12 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c, const win32::MenuTracker* 
     DialogControl(c, name == "check");
     return !error_;
   }
+  if (name == "drag" && c.args.size() == 4) {
+    DragAt(c);
+    return true;
+  }
   if (name == "drag") {
-    if (!need(2, 2, "drag KEY KEY")) return false;
+    if (!need(2, 2, "drag KEY KEY, or X Y X Y")) return false;
     comctl::TreeView* tree = shell_.tree();
     auto from = tree ? tree->Nodes()->Find(com::FromUtf8(c.args[0])) : nullptr;
     auto to = tree ? tree->Nodes()->Find(com::FromUtf8(c.args[1])) : nullptr;
@@ -341,6 +366,11 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c, const win32::MenuTracker* 
     }
     comctl::TreeViewDriver driver(*tree);
     driver.DropFiles(paths, driver.At(*node));
+    return true;
+  }
+  if (name == "wheel") {
+    if (!need(3, 3, "wheel X Y NOTCHES")) return false;
+    Wheel(c);
     return true;
   }
   if (name == "wait") {
@@ -385,13 +415,9 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c, const win32::MenuTracker* 
 
 void ScriptRunner::Mouse(const ScriptCommand& c, const win32::MenuTracker* tracker, bool right, bool twice) {
   if (c.args.size() == 2) {
-    std::optional<int32_t> x = Number(c.args[0]), y = Number(c.args[1]);
-    if (!x || !y) {
-      Fail(c, c.name + ": expected X Y in pixels");
-      return;
-    }
-    win32::POINT p{*x, *y};
-    win32::ClientToScreen(shell_.hwnd(), &p);
+    std::optional<win32::POINT> at = ScreenPoint(c, 0);
+    if (!at) return;
+    const win32::POINT p = *at;
     const win32::LONG down = right ? win32::WM_RBUTTONDOWN : win32::WM_LBUTTONDOWN;
     const win32::LONG up = right ? win32::WM_RBUTTONUP : win32::WM_LBUTTONUP;
     for (int i = 0; i < (twice ? 2 : 1); ++i) {
@@ -447,6 +473,53 @@ void ScriptRunner::Mouse(const ScriptCommand& c, const win32::MenuTracker* track
   } else {
     driver.Click(at);
   }
+}
+
+std::optional<win32::POINT> ScriptRunner::ScreenPoint(const ScriptCommand& c, size_t first) {
+  std::optional<int32_t> x = Number(c.args[first]), y = Number(c.args[first + 1]);
+  if (!x || !y) {
+    Fail(c, c.name + ": expected X Y in pixels");
+    return std::nullopt;
+  }
+  win32::POINT p{*x, *y};
+  win32::ClientToScreen(shell_.hwnd(), &p);
+  return p;
+}
+
+void ScriptRunner::Wheel(const ScriptCommand& c) {
+  std::optional<win32::POINT> p = ScreenPoint(c, 0);
+  std::optional<int32_t> notches = Number(c.args[2]);
+  if (!p) return;
+  if (!notches || *notches < -100 || *notches > 100) {
+    Fail(c, "wheel: \"" + c.args[2] + "\" is not a number of notches (away from you positive)");
+    return;
+  }
+  // To the window under the pointer, as the real window sends it.
+  steps_.push_back([p = *p, n = *notches](const win32::MenuTracker*) {
+    win32::HWND target = win32::WindowFromPoint(p);
+    if (target == win32::HWND{} || !win32::IsWindowEnabled(target)) return;
+    win32::PostMessageA(target, comctl::WM_MOUSEWHEEL, win32::MAKEWPARAM(0, n * comctl::WHEEL_DELTA),
+                        win32::MAKELPARAM(p.x, p.y));
+  });
+}
+
+void ScriptRunner::DragAt(const ScriptCommand& c) {
+  std::optional<win32::POINT> from = ScreenPoint(c, 0);
+  std::optional<win32::POINT> to = from ? ScreenPoint(c, 2) : std::nullopt;
+  if (!from || !to) return;
+  // The window pressed on keeps the mouse until the button is let go.
+  steps_.push_back([a = *from, b = *to](const win32::MenuTracker*) {
+    win32::HWND target = win32::WindowFromPoint(a);
+    if (target == win32::HWND{}) return;
+    auto post = [target](win32::LONG msg, win32::WPARAM buttons, win32::POINT screen) {
+      win32::ScreenToClient(target, &screen);
+      win32::PostMessageA(target, msg, buttons, win32::MAKELPARAM(screen.x, screen.y));
+    };
+    post(win32::WM_LBUTTONDOWN, comctl::MK_LBUTTON, a);
+    post(win32::WM_MOUSEMOVE, comctl::MK_LBUTTON, {(a.x + b.x) / 2, (a.y + b.y) / 2});
+    post(win32::WM_MOUSEMOVE, comctl::MK_LBUTTON, b);
+    post(win32::WM_LBUTTONUP, 0, b);
+  });
 }
 
 void ScriptRunner::Menu(const ScriptCommand& c, const win32::MenuTracker* tracker) {
@@ -536,11 +609,34 @@ void ScriptRunner::Key(const ScriptCommand& c) {
   if (win32::GetFocus() == win32::HWND{}) {
     if (comctl::TreeView* tree = shell_.tree()) win32::SetFocus(tree->ClientWindow());
   }
+  PushKey(vk, modifiers);
+}
+
+void ScriptRunner::PushKey(int32_t vk, const std::vector<int32_t>& modifiers) {
   for (int32_t m : modifiers) steps_.push_back([m](const win32::MenuTracker*) { win32::KeyDown(m); });
   steps_.push_back([vk](const win32::MenuTracker*) { win32::KeyDown(vk); });
   steps_.push_back([vk](const win32::MenuTracker*) { win32::KeyUp(vk); });
   for (auto it = modifiers.rbegin(); it != modifiers.rend(); ++it)
     steps_.push_back([m = *it](const win32::MenuTracker*) { win32::KeyUp(m); });
+}
+
+void ScriptRunner::AnswerDialog(forms::TextBox& box, const std::u16string& text) {
+  if (text.empty()) {
+    PushKey(win32::VK_ESCAPE, {});
+    return;
+  }
+  // Into the box, all of what it holds selected, typed over, then Enter.
+  const win32::HWND hwnd = box.hWnd();
+  steps_.push_back([hwnd](const win32::MenuTracker*) {
+    if (win32::IsWindow(hwnd)) win32::SetFocus(hwnd);
+  });
+  PushKey(win32::VK_HOME, {});
+  PushKey(win32::VK_END, {win32::VK_SHIFT});
+  for (char16_t ch : text)
+    steps_.push_back([hwnd, ch](const win32::MenuTracker*) {
+      if (win32::IsWindow(hwnd)) win32::PostMessageA(hwnd, win32::WM_CHAR, static_cast<win32::WPARAM>(ch), 1);
+    });
+  PushKey(win32::VK_RETURN, {});
 }
 
 void ScriptRunner::DialogControl(const ScriptCommand& c, bool check) {

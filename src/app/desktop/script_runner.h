@@ -19,6 +19,10 @@
 #include "platform/win32/menu_driver.h"
 #include "platform/win32/user_driver.h"
 
+namespace forms {
+class TextBox;
+}
+
 namespace desktop {
 
 class Shell;
@@ -55,8 +59,18 @@ class ScriptRunner : public win32::UserDriver,
   const ScriptCommand* TakeNext(std::string_view name);
 
   void Mouse(const ScriptCommand& command, const win32::MenuTracker* tracker, bool right, bool twice);
+  // A point of the main window from the command's arguments at `first`,
+  // on the screen; none (and the script failed) when they are no numbers.
+  std::optional<win32::POINT> ScreenPoint(const ScriptCommand& command, size_t first);
+  void Wheel(const ScriptCommand& command);
+  void DragAt(const ScriptCommand& command);
   void Menu(const ScriptCommand& command, const win32::MenuTracker* tracker);
   void Key(const ScriptCommand& command);
+  // A key pressed with the modifiers held, one step each.
+  void PushKey(int32_t vk, const std::vector<int32_t>& modifiers);
+  // `answer` in a dialog with a text box: the text typed into it, then
+  // Enter; an empty text presses Esc.
+  void AnswerDialog(forms::TextBox& box, const std::u16string& text);
   void DialogControl(const ScriptCommand& command, bool check);
   void Write(const ScriptCommand& command, const std::string& what, const std::string& text);
   bool Screenshot(const ScriptCommand& command, const win32::MenuTracker* tracker);

@@ -6,18 +6,22 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <thread>
 
+#include "app/desktop/code_window.h"
 #include "app/desktop/script.h"
 #include "app/desktop/script_runner.h"
 #include "app/desktop/shell.h"
+#include "platform/forms/file_dialog.h"
 #include "platform/forms/form.h"
 #include "platform/gdi/png.h"
 #include "platform/gdi/test_support.h"
 #include "platform/ide/ide.h"
 #include "platform/com/text.h"
 #include "platform/ide/test_util.h"
+#include "platform/win32/window_api.h"
 
 namespace desktop {
 namespace {
@@ -122,6 +126,56 @@ TEST_F(ScriptTest, FileOpenProjectAsksForTheFileAndExitEnds) {
   EXPECT_TRUE(shell->quit_requested());
 }
 
+// The Open Project dialog looks in the last project's folder: a relative
+// path is taken from there, a missing file is said and the dialog stays,
+// an empty answer cancels; typed text and keys work in it as a person's.
+TEST_F(ScriptTest, TheOpenProjectDialogByAnswersTypingAndKeys) {
+  dir.Write("Till/Till.vbp", Crlf("Type=Exe\nModule=modTill; modTill.bas\nName=\"Till\"\n"));
+  dir.Write("Till/modTill.bas", Crlf("Attribute VB_Name = \"modTill\"\nOption Explicit\n"));
+  struct Case {
+    const char* script;
+    std::vector<std::string> projects;
+    std::vector<std::string> boxes;  // the message boxes shown
+  } cases[] = {
+      {"open {dir}/Shop/Shop.vbp\nmenu \"File/Open Project...\"\nanswer ../Till/Till.vbp\n", {"Shop", "Till"}, {}},
+      {"answer {dir}/Till/Till.vbp\nmenu \"File/Open Project...\"\n", {"Till"}, {}},  // answered ahead
+      {"open {dir}/Shop/Shop.vbp\nmenu \"File/Open Project...\"\nanswer \"\"\n", {"Shop"}, {}},
+      {"open {dir}/Shop/Shop.vbp\nmenu \"File/Open Project...\"\ntype Gone.vbp\nkey Enter\nbutton OK\n"
+       "key Shift+Home\ntype ..\nkey Enter\ntype Till\nbutton OK\ntype Till.vbp\nkey Enter\n",
+       {"Shop", "Till"},
+       {(fs::canonical(dir.path()) / "Shop/Gone.vbp").string() + "\nFile not found. Check the file name and try again."}},
+      {"open {dir}/Shop/Shop.vbp\nmenu \"File/Open Project...\"\ntype Till.vbp\nbutton Cancel\n", {"Shop"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    auto error = Run(std::string(c.script) + "dump-ide {dir}/ide.json\n");
+    ASSERT_FALSE(error) << error->line << ": " << error->message;
+    nlohmann::json ide = nlohmann::json::parse(dir.Read("ide.json"));
+    std::vector<std::string> projects, boxes;
+    for (const auto& project : ide["projects"]) projects.push_back(project["name"]);
+    for (const auto& box : ide["message_boxes"]) boxes.push_back(box["text"]);
+    EXPECT_EQ(projects, c.projects);
+    EXPECT_EQ(boxes, c.boxes);
+    EXPECT_TRUE(forms::LoadedForms().empty());  // the dialog is closed
+  }
+}
+
+// The dialog over the IDE, looking in the project's folder. The folder's
+// name differs from run to run, so its field is blanked before comparing.
+TEST_F(ScriptTest, ThePictureOfTheOpenProjectDialog) {
+  auto error = Run("open {dir}/Shop/Shop.vbp\nmenu \"File/Open Project...\"\nscreenshot {dir}/dialog.png\nanswer \"\"\n");
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  gdi::Surface picture(1, 1, gdi::Surface::Format::kColor32);
+  std::string problem;
+  ASSERT_TRUE(gdi::ReadPngSurface((dir.path() / "dialog.png").string(), &picture, &problem)) << problem;
+  forms::FileOpenDialog same(u"Open Project", {}, dir.path());
+  same.Load();
+  win32::RECT field{};
+  win32::GetWindowRect(same.lblFolder.hWnd(), &field);
+  picture.Fill(field, gdi::RGB(255, 255, 255));
+  EXPECT_TRUE(gdi::testing::MatchesGolden(picture, "desktop/open_project"));
+}
+
 TEST_F(ScriptTest, TheBackgroundMenuOffersTheAddInsItems) {
   auto error = Run("open {dir}/Shop/Shop.vbp\nrclick background\nscreenshot {dir}/menu.png\nmenu \"Help\"\n"
                    "rclick background\nmenu \"No Such Item\"\n");
@@ -146,6 +200,10 @@ TEST_F(ScriptTest, ACommandThatCannotBeDoneNamesItsLine) {
       {"button Maybe\n", 1, "button: no dialog is open, and \"Maybe\" is not a message box button"},
       {"check \"Show Constants\"\n", 1, "check: no dialog is open"},
       {"key Ctrl+Banana\n", 1, "key: unknown key \"Banana\""},
+      {"wheel 500 300 lots\n", 1, "wheel: \"lots\" is not a number of notches (away from you positive)"},
+      {"wheel 500 top 1\n", 1, "wheel: expected X Y in pixels"},
+      {"drag 1 2 3 four\n", 1, "drag: expected X Y in pixels"},
+      {"drag 1 2 3\n", 1, "drag: expected drag KEY KEY, or X Y X Y"},
       {"open {dir}/Shop/Shop.vbp\ndrop Project~Shop {dir}/Shop/modMain.bas \"\"\n", 2, "drop: \"\" is not a path"},
       {"open {dir}/none.vbp\n", 1, ""},
       {"screenshot {dir}/no/such/folder/x.png\n", 1, ""},
@@ -260,6 +318,64 @@ TEST_F(ScriptTest, TheOptionsDialogAndTheAboutBoxOverTheIde) {
   }
   // Both closed again: no dialog is left open.
   EXPECT_TRUE(forms::LoadedForms().empty() || !forms::LoadedForms().back()->Visible());
+}
+
+// A module longer than the code window: the wheel over it, its keys once it
+// has the focus, and its scroll bar's arrows, track and thumb move the first
+// line shown; a selection far down is scrolled into view.
+TEST_F(ScriptTest, TheCodeWindowScrollsWithTheWheelKeysAndScrollBar) {
+  std::string code = "Attribute VB_Name = \"modLong\"\nOption Explicit\n";
+  for (int i = 1; i <= 100; ++i) code += "Sub Proc" + std::to_string(i) + "()\n    x = " + std::to_string(i) + "\nEnd Sub\n";
+  dir.Write("Long/Long.vbp", Crlf("Type=Exe\nModule=modLong; modLong.bas\nName=\"Long\"\n"));
+  dir.Write("Long/modLong.bas", Crlf(code));
+  const int count = 1 + 300;  // Option Explicit and the procedures
+  // Where things are in an 800 by 560 shell: the code page runs from
+  // (304, 68) to (798, 538); its scroll bar is the 16 pixels at its right.
+  const int bar_x = 798 - 8, up_y = 68 + 8, down_y = 538 - 8;
+  auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+  struct Step {
+    std::string commands;
+    // The first line shown after them, for the lines that fit and the
+    // selection's line.
+    std::function<int(int page, int line)> top;
+  };
+  const std::vector<Step> steps = {
+      {"", [](int, int) { return 1; }},
+      {"wheel 500 300 -2", [](int, int) { return 7; }},
+      {"wheel 500 300 1", [](int, int) { return 4; }},
+      {"click 500 300\nkey PageDown", [](int page, int) { return 4 + page; }},
+      {"key PageUp\nkey PageUp", [](int, int) { return 1; }},
+      {"key Ctrl+End", [&](int page, int) { return count - page + 1; }},
+      {"key Ctrl+Home", [](int, int) { return 1; }},
+      {"click " + at(bar_x, down_y), [](int, int) { return 2; }},
+      {"click " + at(bar_x, up_y), [](int, int) { return 1; }},
+      // The thumb, at the top of the track, dragged past the bottom.
+      {"drag " + at(bar_x, up_y + 20) + " " + at(bar_x, 600), [&](int page, int) { return count - page + 1; }},
+      // The track above the thumb, now at the bottom.
+      {"click " + at(bar_x, up_y + 20), [&](int page, int) { return count - 2 * page + 1; }},
+      // A procedure above the lines shown selected: its line comes into
+      // view, a third of the way down.
+      {"dblclick SmodLong~Long~@149", [](int page, int line) { return line - page / 3; }},
+  };
+  std::string script = "open {dir}/Long/Long.vbp\nexpand Project~Long\nexpand Type~Modules~Long\nexpand modLong~Long~\n"
+                       "dblclick SmodLong~Long~@0\n";
+  for (size_t i = 0; i < steps.size(); ++i)
+    script += steps[i].commands + "\ndump-ide {dir}/step" + std::to_string(i) + ".json\n";
+  script += "click 500 300\nkey Ctrl+End\nwheel 500 300 1\nscreenshot {dir}/scrolled.png\n";
+  auto error = Run(script);
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  const int page = shell->code_window().page();
+  ASSERT_LT(page, count);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(steps[i].commands);
+    nlohmann::json ide = nlohmann::json::parse(dir.Read("step" + std::to_string(i) + ".json"));
+    EXPECT_EQ(ide["active_code_pane"]["component"], "modLong");
+    EXPECT_EQ(ide["active_code_pane"]["top_line"], steps[i].top(page, ide["active_code_pane"]["line"]));
+  }
+  gdi::Surface picture(1, 1, gdi::Surface::Format::kColor32);
+  std::string problem;
+  ASSERT_TRUE(gdi::ReadPngSurface((dir.path() / "scrolled.png").string(), &picture, &problem)) << problem;
+  EXPECT_TRUE(gdi::testing::MatchesGolden(picture, "desktop/code_scrolled"));
 }
 
 TEST_F(ScriptTest, ContextMenusOpenInThePicture) {

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "app/desktop/shell.h"
@@ -147,13 +148,14 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
   std::optional<std::u16string> InputBox(const win32::InputBoxRequest& request) override {
     input_ = InputBoxState{request, request.default_text};
     input_done_.reset();
+    const bool typing = SDL_IsTextInputActive() == SDL_TRUE;
     SDL_StartTextInput();
     while (!input_done_ && !quit_) {
       dirty_ = true;
       Present(nullptr);
       Wait(nullptr);
     }
-    SDL_StopTextInput();
+    if (!typing) SDL_StopTextInput();
     std::optional<std::u16string> answer = input_done_.value_or(std::nullopt);
     input_.reset();
     dirty_ = true;
@@ -166,7 +168,6 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
     return Wait(nullptr);
   }
   bool WaitForMenuInput(const win32::MenuTracker& tracker) override {
-    dirty_ = true;  // the menus' highlight changes without window painting
     Present(&tracker);
     return Wait(&tracker);
   }
@@ -211,11 +212,21 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
     shell_.Refresh();
   }
 
+  // What the screen shows changes when a window or menu is drawn (a modal
+  // loop paints its windows itself) or a menu opens or closes.
+  static std::pair<uint64_t, size_t> ScreenMark() {
+    win32::WindowState& state = win32::Current();
+    const win32::MenuTracker* tracker = state.menus().tracker;
+    return {state.drawn(), tracker != nullptr ? tracker->open().size() : 0};
+  }
+
   void Present(const win32::MenuTracker* tracker) {
-    if (win32::PaintPendingWindows() > 0) dirty_ = true;
+    win32::PaintPendingWindows();
+    if (ScreenMark() != shown_) dirty_ = true;
     if (!dirty_) return;
     dirty_ = false;
     std::shared_ptr<gdi::Surface> picture = shell_.Picture(tracker);
+    shown_ = ScreenMark();
     if (input_) DrawInputBox(*picture);
     if (picture->width() != width_ || picture->height() != height_) return;
     SDL_UpdateTexture(texture_, nullptr, picture->Row(0), width_ * 4);
@@ -301,6 +312,9 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
         quit_ = true;
         break;
       case SDL_WINDOWEVENT:
+        // The keyboard coming and going: activation and focus messages.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          win32::SetApplicationActive(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           width_ = std::max(200, e.window.data1 / scale_);
           height_ = std::max(150, e.window.data2 / scale_);
@@ -350,6 +364,7 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
       case SDL_KEYDOWN:
       case SDL_KEYUP: {
         int32_t vk = VirtualKey(e.key.keysym.sym);
+        if (e.type == SDL_KEYDOWN) key_gave_char_ = win32::CharForKey(vk, win32::Current().keyboard()) >= 0x20;
         if (vk == 0) break;
         if (e.type == SDL_KEYDOWN) {
           win32::KeyDown(vk);
@@ -359,9 +374,10 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
         break;
       }
       case SDL_TEXTINPUT: {
-        // Plain ASCII comes as WM_CHAR from the key itself (TranslateMessage).
+        // The text of a key we know comes as WM_CHAR from the key itself
+        // (TranslateMessage); the rest ("/", ".", accented letters) from here.
+        if (std::exchange(key_gave_char_, false)) break;
         for (char16_t c : com::FromUtf8(e.text.text)) {
-          if (c < 0x80) continue;
           win32::HWND focus = win32::GetFocus();
           if (focus != win32::HWND{}) win32::PostMessageA(focus, win32::WM_CHAR, c, 1);
         }
@@ -423,12 +439,14 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool dirty_ = true;
+  std::pair<uint64_t, size_t> shown_{};
   bool quit_ = false;
   uint32_t last_ticks_ = 0;
   win32::HWND capture_{};
   std::vector<std::u16string> dropped_;
   std::optional<InputBoxState> input_;
   std::optional<std::optional<std::u16string>> input_done_;
+  bool key_gave_char_ = false;  // the last key pressed gave its character
   uint32_t file_event_ = 0;
   std::thread watcher_;
   std::atomic<bool> stop_{false};

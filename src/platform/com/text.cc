@@ -253,8 +253,17 @@ std::u16string_view RTrim(std::u16string_view text) {
 std::u16string_view Trim(std::u16string_view text) { return RTrim(LTrim(text)); }
 
 std::u16string DecimalText(int64_t value) {
-  std::string digits = std::to_string(value);
-  return std::u16string(digits.begin(), digits.end());
+  char16_t digits[20];
+  char16_t* first = std::end(digits);
+  uint64_t magnitude = value < 0 ? 0 - static_cast<uint64_t>(value) : static_cast<uint64_t>(value);
+  do {
+    *--first = static_cast<char16_t>(u'0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude > 0);
+  std::u16string text;
+  if (value < 0) text.push_back(u'-');
+  text.append(first, std::end(digits));
+  return text;
 }
 
 }  // namespace com

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 namespace com {
 namespace {
 
@@ -56,6 +58,13 @@ TEST(TextTest, TrimRemovesOnlySpaces) {
   EXPECT_EQ(LTrim(u"  x "), u"x ");
   EXPECT_EQ(RTrim(u"  x "), u"  x");
   EXPECT_EQ(Trim(u"   "), u"");
+}
+
+TEST(TextTest, DecimalTextHasNoLeadingZeros) {
+  EXPECT_EQ(DecimalText(0), u"0");
+  EXPECT_EQ(DecimalText(4711), u"4711");
+  EXPECT_EQ(DecimalText(-12), u"-12");
+  EXPECT_EQ(DecimalText(INT64_MIN), u"-9223372036854775808");
 }
 
 TEST(TextTest, Utf16LittleEndianRoundTrip) {

@@ -1,8 +1,9 @@
 // VB's intrinsic controls over the Control base: buttons, check boxes,
-// frames, labels, picture boxes, images, lines and timers, drawn in the
-// classic 3-D look in the system colours.
+// frames, labels, text boxes, picture boxes, images, lines and timers,
+// drawn in the classic 3-D look in the system colours.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -122,6 +123,52 @@ class Label : public Control {
   OLE_COLOR back_color_;
   int16_t back_style_ = 1;
   int16_t alignment_ = 0;
+};
+
+// A single-line text box in the sunken look. The selection runs from
+// SelStart for SelLength characters with the caret at its end; a typed
+// character replaces it. Backspace and Delete remove the selection or the
+// character before or after the caret; Left, Right, Home and End move the
+// caret (with Shift held, the selection grows); a click places the caret.
+// The text scrolls sideways to keep the caret in view. Change is raised
+// whenever Text changes.
+class TextBox : public Control {
+ public:
+  TextBox(Form& form, std::u16string name, Control* container = nullptr);
+  const std::u16string& Text() const { return text_; }
+  // Puts the caret at the start, as VB does.
+  void Text(std::u16string text);
+  int32_t SelStart() const { return std::min(anchor_, caret_); }
+  // Places the caret there (clamped to the text), nothing selected.
+  void SelStart(int32_t start);
+  int32_t SelLength() const { return std::max(anchor_, caret_) - SelStart(); }
+  // Selects from SelStart on, the caret at the end.
+  void SelLength(int32_t length);
+  std::u16string SelText() const;
+
+  com::Event<> Change;
+
+  // Ours: the first character shown (the text scrolled past the others).
+  int32_t FirstShown() const { return first_; }
+  bool Focusable() const override { return true; }
+  void Paint(gdi::HDC hdc, const gdi::RECT& client) override;
+
+ protected:
+  void OnMouseDown(gdi::POINT point) override;
+  bool OnKeyDown(int32_t vk) override;
+  win32::LRESULT OnMessage(win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam) override;
+
+ private:
+  class Ruler;
+  void Replace(std::u16string_view with);
+  void MoveCaret(int32_t to, bool extend);
+  void KeepCaretInView();
+  // The width in pixels inside the border and margins.
+  int32_t Room() const;
+  std::u16string text_;
+  int32_t anchor_ = 0;
+  int32_t caret_ = 0;
+  int32_t first_ = 0;
 };
 
 // A container with a background colour, an optional sunken border

@@ -5,6 +5,7 @@
 
 #include "platform/com/text.h"
 #include "platform/forms/look.h"
+#include "platform/forms/screen_object.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 #include "platform/win32/dialogs.h"
@@ -130,14 +131,14 @@ FileOpenDialog::FileOpenDialog(std::u16string title, FileFilter filter, fs::path
       lblFolder(*this, u"lblFolder", &picFolder),
       lstFiles(*this, u"lstFiles"),
       lblName(*this, u"lblName"),
-      picName(*this, u"picName"),
-      lblFileName(*this, u"lblFileName", &picName),
+      txtFileName(*this, u"txtFileName"),
       lblType(*this, u"lblType"),
       cmdOK(*this, u"cmdOK"),
       cmdCancel(*this, u"cmdCancel"),
       filter_(std::move(filter)) {
   Caption(std::move(title));
   ClientSize(6000, 4530);
+  Move((Screen().Width() - Width()) / 2, (Screen().Height() - Height()) / 2);
   lblLookIn.Move(120, 165, 900, 255);
   lblLookIn.Caption(u"Look in:");
   picFolder.Move(1140, 105, 4740, 330);
@@ -147,10 +148,7 @@ FileOpenDialog::FileOpenDialog(std::u16string title, FileFilter filter, fs::path
   lstFiles.Move(120, 555, 5760, 2820);
   lblName.Move(120, 3570, 1000, 255);
   lblName.Caption(u"File name:");
-  picName.Move(1140, 3510, 3180, 330);
-  picName.BackColor(SystemColor(gdi::COLOR_WINDOW));
-  lblFileName.Move(60, 45, 3000, 240);
-  lblFileName.BackColor(SystemColor(gdi::COLOR_WINDOW));
+  txtFileName.Move(1140, 3510, 3180, 330);
   lblType.Move(120, 4050, 4200, 255);
   lblType.Caption(u"Files of type:  " + filter_.description);
   cmdOK.Move(4560, 3495, 1320, 360);
@@ -159,16 +157,17 @@ FileOpenDialog::FileOpenDialog(std::u16string title, FileFilter filter, fs::path
   cmdCancel.Move(4560, 3975, 1320, 360);
   cmdCancel.Caption(u"Cancel");
   cmdCancel.Cancel(true);
-  lstFiles.TabIndex(0);
-  cmdOK.TabIndex(1);
-  cmdCancel.TabIndex(2);
+  txtFileName.TabIndex(0);
+  lstFiles.TabIndex(1);
+  cmdOK.TabIndex(2);
+  cmdCancel.TabIndex(3);
 
   lstFiles.SelectionChanged.Connect([this] { ShowChoice(); });
   lstFiles.Opened.Connect([this] { OpenSelected(); });
   lstFiles.Up.Connect([this] {
     if (folder_ != folder_.root_path()) OpenFolder(folder_.parent_path());
   });
-  cmdOK.Click.Connect([this] { OpenSelected(); });
+  cmdOK.Click.Connect([this] { Accept(); });
   cmdCancel.Click.Connect([this] { Unload(); });
 
   std::error_code error;
@@ -219,18 +218,54 @@ bool FileOpenDialog::OpenFolder(const fs::path& wanted) {
   folder_ = folder;
   lblFolder.Caption(com::FromUtf8(folder_.string()));
   lstFiles.SetEntries(std::move(entries));
-  // The first file is offered, else the first entry.
+  // The first file is offered; with none, the name box starts empty.
   const auto& shown = lstFiles.entries();
   auto first_file = std::find_if(shown.begin(), shown.end(), [](const FileList::Entry& e) { return !e.folder; });
-  if (first_file != shown.end()) lstFiles.Select(static_cast<int>(first_file - shown.begin()));
-  ShowChoice();
+  if (first_file != shown.end()) {
+    lstFiles.Select(static_cast<int>(first_file - shown.begin()));
+    ShowChoice();
+  } else {
+    txtFileName.Text(u"");
+  }
   return true;
 }
 
 void FileOpenDialog::ShowChoice() {
   const int at = lstFiles.selected();
-  const bool file = at >= 0 && !lstFiles.entries()[static_cast<size_t>(at)].folder;
-  lblFileName.Caption(file ? com::FromUtf8(lstFiles.entries()[static_cast<size_t>(at)].name) : u"");
+  if (at < 0) return;
+  // Selected whole, so that typing replaces it.
+  txtFileName.Text(com::FromUtf8(lstFiles.entries()[static_cast<size_t>(at)].name));
+  txtFileName.SelLength(static_cast<int32_t>(txtFileName.Text().size()));
+}
+
+void FileOpenDialog::Accept() {
+  std::u16string typed = txtFileName.Text();
+  const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+  while (!typed.empty() && blank(typed.back())) typed.pop_back();
+  while (!typed.empty() && blank(typed.front())) typed.erase(0, 1);
+  if (typed.empty()) {
+    OpenSelected();
+    return;
+  }
+  fs::path path(com::ToUtf8(typed));
+  if (path.is_relative()) path = folder_ / path;
+  path = path.lexically_normal();
+  std::error_code error;
+  if (fs::is_directory(path, error)) {
+    OpenFolder(path);
+    return;
+  }
+  if (fs::is_regular_file(path, error)) {
+    chosen_ = path;
+    Unload();
+    return;
+  }
+  // A device or a pipe is not a file to open either.
+  const bool found = fs::exists(path, error);
+  win32::MsgBox(com::FromUtf8(path.string()) + (found ? u"\nThis is not a file that can be opened."
+                                                      : u"\nFile not found. Check the file name and try again."),
+                win32::vbExclamation, Caption());
+  txtFileName.SetFocus();
 }
 
 void FileOpenDialog::OpenSelected() {

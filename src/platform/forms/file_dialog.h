@@ -1,14 +1,21 @@
 // A plain file-open dialog of our own, in the classic look: the folder
 // being looked in, a list of its sub-folders ("[name]", "[..]" for the
-// parent) and of the files that pass the filter, the chosen file's name,
-// OK and Cancel.
+// parent) and of the files that pass the filter, a "File name:" box, OK
+// and Cancel.
 //
-// Keys: Up, Down, Home, End, Page Up, Page Down move in the list; a letter
-// goes to the next entry that starts with it; Backspace goes up a folder;
-// Enter (OK) opens the chosen folder or accepts the chosen file; Esc
-// cancels. A click chooses an entry, a second click on it soon after
-// opens it. A folder that cannot be read is said so in a message box and
-// the dialog stays where it was.
+// The focus starts in the file name box, which holds the first file of the
+// folder. A name or a path typed there, absolute or relative to the folder
+// looked in, is what Enter (OK) opens: a folder is looked in, a file that
+// exists is accepted, a missing one (or a device, a pipe) is said so in a
+// message box naming it and the dialog stays. With the box empty, Enter
+// opens the list's entry.
+//
+// In the list: Up, Down, Home, End, Page Up, Page Down move; a letter goes
+// to the next entry that starts with it; Backspace goes up a folder; the
+// entry chosen puts its name in the file name box. A click chooses an entry,
+// a second click on it soon after opens it. Esc cancels. A folder that
+// cannot be read is said so in a message box and the dialog stays where it
+// was.
 #pragma once
 
 #include <filesystem>
@@ -65,6 +72,7 @@ class FileList : public Control {
   uint32_t last_click_ms_ = 0;
 };
 
+// Centred on the screen.
 class FileOpenDialog : public Form {
  public:
   FileOpenDialog(std::u16string title, FileFilter filter, std::filesystem::path folder);
@@ -83,14 +91,15 @@ class FileOpenDialog : public Form {
   Label lblFolder;
   FileList lstFiles;
   Label lblName;
-  PictureBox picName;
-  Label lblFileName;
+  TextBox txtFileName;
   Label lblType;
   CommandButton cmdOK;
   CommandButton cmdCancel;
 
  private:
   void OpenSelected();
+  // Opens what the file name box names.
+  void Accept();
   void ShowChoice();
 
   FileFilter filter_;

@@ -55,7 +55,7 @@ TEST_F(FileDialogTest, ListsFoldersThenProjectFilesAndLooksLikeAClassicDialog) {
   FileOpenDialog dialog(u"Open Project", {u"VB Project Files (*.vbp;*.vbg)", {".vbp", ".vbg"}}, dir_);
   EXPECT_THAT(Names(dialog.lstFiles), ElementsAre("[..]", "[alpha]", "[Zeta]", "all.VBG", "Billing.vbp"));
   EXPECT_EQ(dialog.lblFolder.Caption(), com::FromUtf8(fs::canonical(dir_).string()));
-  EXPECT_EQ(dialog.lblFileName.Caption(), u"all.VBG");  // the first file is offered
+  EXPECT_EQ(dialog.txtFileName.Text(), u"all.VBG");  // the first file is offered
   person_.Then([&] {
     const auto picture = PaintForm(dialog);
     ASSERT_NE(picture, nullptr);
@@ -70,18 +70,61 @@ TEST_F(FileDialogTest, ListsFoldersThenProjectFilesAndLooksLikeAClassicDialog) {
 TEST_F(FileDialogTest, KeysMoveOpenFoldersGoUpAndAccept) {
   FileOpenDialog dialog(u"Open Project", {u"VB Project Files (*.vbp;*.vbg)", {".vbp", ".vbg"}}, dir_);
   std::vector<std::string> seen;
-  auto look = [&] { seen.push_back(dialog.folder().filename().string() + ":" + com::ToUtf8(dialog.lblFileName.Caption())); };
-  person_.Press('Z').Press(win32::VK_RETURN).Then(look)  // "[Zeta]" by its letter, opened
+  auto look = [&] { seen.push_back(dialog.folder().filename().string() + ":" + com::ToUtf8(dialog.txtFileName.Text())); };
+  person_.Press(win32::VK_TAB)                             // from the name box to the list
+      .Press('Z').Press(win32::VK_RETURN).Then(look)       // "[Zeta]" by its letter, opened
       .Press(win32::VK_BACK).Then(look)                    // up again, the first file offered
       .Press(win32::VK_END).Then(look)
       .Press(win32::VK_HOME).Press(win32::VK_DOWN).Press(win32::VK_RETURN).Then(look)  // into [alpha]: nothing to offer
-      .Press(win32::VK_RETURN).Then(look)  // "[..]"
+      .Press(win32::VK_RETURN).Then(look)  // the empty box opens the list's "[..]"
       .Press(win32::VK_DOWN).Press(win32::VK_RETURN);  // Billing.vbp accepted
   const std::string top = dir_.filename().string();
   std::optional<fs::path> chosen = dialog.Choose();
   EXPECT_THAT(seen, ElementsAre("Zeta:Inner.vbp", top + ":all.VBG", top + ":Billing.vbp", "alpha:", top + ":all.VBG"));
   ASSERT_TRUE(chosen.has_value());
   EXPECT_EQ(*chosen, fs::canonical(dir_) / "Billing.vbp");
+}
+
+// The file name box: a folder's name is looked in, a relative path is
+// taken from the folder looked in, a missing file is said and the dialog
+// stays, a file that exists is accepted.
+TEST_F(FileDialogTest, TypedNamesOpenFoldersAndAcceptFiles) {
+  FileOpenDialog dialog(u"Open Project", {u"VB Project Files (*.vbp;*.vbg)", {".vbp", ".vbg"}}, dir_);
+  const auto& shown = windows_.scripted_driver().shown();
+  std::vector<std::string> seen;
+  auto look = [&] {
+    seen.push_back(dialog.folder().filename().string() + ":" + com::ToUtf8(dialog.txtFileName.Text()) + ":" +
+                   std::to_string(shown.size()));
+  };
+  const fs::path missing = fs::canonical(dir_) / "Zeta" / "Missing.vbp";
+  person_.Type(u"Zeta").Press(win32::VK_RETURN).Then(look)  // typed over the offered "all.VBG"
+      .Type(u"../alpha/").Press(win32::VK_RETURN).Then(look)
+      .Type(com::FromUtf8(missing.string())).Press(win32::VK_RETURN).Then(look)
+      .ShiftPress(win32::VK_HOME).Type(u"/dev/null").Press(win32::VK_RETURN).Then(look)  // no file to open
+      .ShiftPress(win32::VK_HOME).Type(u"../Zeta/Inner.vbp").Then(look).Click(dialog.cmdOK);
+  std::optional<fs::path> chosen = dialog.Choose();
+  EXPECT_THAT(seen, ElementsAre("Zeta:Inner.vbp:0", "alpha::0", "alpha:" + missing.string() + ":1",
+                                "alpha:/dev/null:2", "alpha:../Zeta/Inner.vbp:2"));
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].title, u"Open Project");
+  EXPECT_EQ(com::ToUtf8(shown[0].text), missing.string() + "\nFile not found. Check the file name and try again.");
+  EXPECT_EQ(com::ToUtf8(shown[1].text), "/dev/null\nThis is not a file that can be opened.");
+  EXPECT_EQ(chosen, fs::canonical(dir_) / "Zeta" / "Inner.vbp");
+}
+
+TEST_F(FileDialogTest, CancelAndEscapeChooseNothingWhateverIsTyped) {
+  for (bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Esc" : "Cancel");
+    FileOpenDialog dialog(u"Open Project", {u"VB Project Files (*.vbp;*.vbg)", {".vbp", ".vbg"}}, dir_);
+    person_.Type(u"Billing.vbp");
+    if (escape) {
+      person_.Press(win32::VK_ESCAPE);
+    } else {
+      person_.Click(dialog.cmdCancel);
+    }
+    EXPECT_EQ(dialog.Choose(), std::nullopt);
+    EXPECT_FALSE(dialog.Loaded());
+  }
 }
 
 TEST_F(FileDialogTest, ClicksChooseAndASecondClickOpens) {

@@ -60,6 +60,13 @@ Person& Person::AltPress(int32_t vk) {
   return *this;
 }
 
+Person& Person::Type(std::u16string_view text) {
+  for (char16_t c : text) {
+    steps_.push_back([c] { win32::PostMessageA(win32::GetFocus(), win32::WM_CHAR, c, 1); });
+  }
+  return *this;
+}
+
 Person& Person::Wait(int32_t ms, int32_t step_ms) {
   steps_.push_back([ms, step_ms] {
     for (int32_t passed = 0; passed < ms; passed += step_ms) {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/forms/control.h"
 #include "platform/forms/form.h"
@@ -29,6 +30,8 @@ class Person {
   Person& Press(int32_t vk);
   Person& ShiftPress(int32_t vk);
   Person& AltPress(int32_t vk);
+  // Characters typed (WM_CHAR) into the window with the focus, one a step.
+  Person& Type(std::u16string_view text);
   // Time passing: the clock moves on by `ms` in steps of `step_ms`, the
   // queue (timers included) is pumped after each.
   Person& Wait(int32_t ms, int32_t step_ms = 10);

@@ -15,6 +15,7 @@ bool IsPadding(std::u16string_view line) {
 
 std::vector<std::u16string_view> SplitFileLines(std::u16string_view text) {
   std::vector<std::u16string_view> lines;
+  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
   size_t start = 0;
   while (start < text.size()) {
     size_t lf = text.find(u'\n', start);

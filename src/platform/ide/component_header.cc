@@ -62,19 +62,16 @@ std::u16string DecodeHeaderLine(std::string_view raw, const CodePage& code_page)
   return com::IsValidUtf8(raw, &multibyte) && multibyte ? com::FromUtf8(raw) : code_page.Decode(raw);
 }
 
-// Control characters that plain text holds: TAB, LF, FF, CR and the SUB
-// that ends old DOS files.
-constexpr uint32_t kTextControls = 1u << '\t' | 1u << '\n' | 1u << '\f' | 1u << '\r' | 1u << 0x1A;
-
-constexpr std::array<uint8_t, 256> kIsControl = [] {
-  std::array<uint8_t, 256> table{};
-  for (unsigned b = 0; b < 0x20; ++b) table[b] = (kTextControls >> b & 1u) ? 0 : 1;
-  return table;
-}();
-
+// Control characters other than those plain text holds: TAB, LF, FF, CR
+// and the SUB that ends old DOS files. Written as comparisons rather than a
+// table lookup, so that the compiler counts many bytes at once: the whole
+// file passes through here.
 size_t CountControls(std::string_view bytes) {
   size_t count = 0;
-  for (char c : bytes) count += kIsControl[static_cast<unsigned char>(c)];
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    count += static_cast<size_t>((c < 0x20) & (c != '\t') & (c != '\n') & (c != '\f') & (c != '\r') & (c != 0x1A));
+  }
   return count;
 }
 

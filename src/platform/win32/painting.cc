@@ -146,6 +146,7 @@ HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint) {
   w->erase = false;
   lpPaint->rcPaint = part;
   lpPaint->hdc = WindowDc(*w, part);
+  Current().NoteDrawn();
   if (erase && lpPaint->hdc) lpPaint->fErase = SendMessageA(hWnd, WM_ERASEBKGND, WParamFromHdc(lpPaint->hdc), 0) == 0;
   return lpPaint->hdc;
 }
@@ -157,7 +158,9 @@ BOOL EndPaint(HWND /*hWnd*/, const PAINTSTRUCT* lpPaint) {
 
 HDC GetDC(HWND hWnd) {
   Window* w = LiveWindow(hWnd);
-  return w == nullptr ? HDC() : WindowDc(*w, ClientArea(*w));
+  if (w == nullptr) return HDC();
+  Current().NoteDrawn();
+  return WindowDc(*w, ClientArea(*w));
 }
 
 int32_t ReleaseDC(HWND /*hWnd*/, HDC hDC) { return gdi::DeleteDC(hDC) != 0 ? 1 : 0; }
