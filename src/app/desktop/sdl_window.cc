@@ -312,6 +312,9 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
         quit_ = true;
         break;
       case SDL_WINDOWEVENT:
+        // The keyboard coming and going: activation and focus messages.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          win32::SetApplicationActive(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           width_ = std::max(200, e.window.data1 / scale_);
           height_ = std::max(150, e.window.data2 / scale_);

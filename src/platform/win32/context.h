@@ -80,6 +80,7 @@ class WindowState {
 
   HWND focus{};
   HWND active{};
+  HWND reactivate{};  // the window active when the application went to the background
   DWORD last_error = 0;
 
  private:
