@@ -2,16 +2,42 @@
 // its window with the tree filled in, against reading the group's project
 // and component files twice. Read the result as a ratio: the target is
 // below 1.
+//
+// The frames around expanding a 20,000-line component in the shell, against
+// the expansion itself (the add-in filling the tree for the component):
+// the frame that shows the expanded tree, scrolling the tree by a page and
+// to its end, selecting a code line far away (the code window scrolls to
+// it), and painting the code window. Each frame reports its cost as the
+// counter `vs_expansion`; the target is below 1 for every one.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <vector>
 
-#include "group_corpus.h"
+#include "addin/host/doc_addin.h"
+#include "addin/toolwindow/code_tree_loader.h"
 #include "app/desktop/shell.h"
+#include "group_corpus.h"
+#include "platform/com/text.h"
+#include "platform/comctl/constants.h"
+#include "platform/comctl/node.h"
+#include "platform/comctl/nodes.h"
+#include "platform/comctl/treeview.h"
 #include "platform/gdi/surface.h"
+#include "platform/ide/code_module.h"
+#include "platform/ide/component.h"
+#include "platform/ide/ide.h"
+#include "platform/ide/project.h"
+#include "platform/win32/packing.h"
+#include "platform/win32/painting.h"
+#include "platform/win32/window_api.h"
+#include "realistic_code.h"
 
 namespace {
 
@@ -45,10 +71,9 @@ void BM_DesktopReadProjectFilesTwice(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopReadProjectFilesTwice)->Unit(benchmark::kMillisecond);
 
-// The shell starts (the add-in loads), opens the group, and the window's
-// picture is composed with the tree filled in.
-void BM_DesktopOpenGroupAndShow(benchmark::State& state) {
-  const bench::GroupCorpus& corpus = TheCorpus();
+// The shell starts (the add-in loads) on a fresh registry file and, when
+// `group` is given, opens it; the window's picture is composed.
+void StartAndShow(benchmark::State& state, const fs::path* group) {
   const fs::path registry = fs::temp_directory_path() / "fernwick-desktop-bench.reg";
   for (auto _ : state) {
     fs::remove(registry);
@@ -56,13 +81,214 @@ void BM_DesktopOpenGroupAndShow(benchmark::State& state) {
     options.builtin_font = true;
     options.registry_file = registry.string();
     desktop::Shell shell(options);
-    bool opened = shell.Open(corpus.group());
+    bool opened = group == nullptr || shell.Open(*group);
     std::shared_ptr<gdi::Surface> picture = shell.Picture();
     benchmark::DoNotOptimize(picture);
     if (!opened) state.SkipWithError("the group did not open");
   }
   fs::remove(registry);
 }
+
+// The whole: start, open the group, show the tree filled in.
+void BM_DesktopOpenGroupAndShow(benchmark::State& state) { StartAndShow(state, &TheCorpus().group()); }
 BENCHMARK(BM_DesktopOpenGroupAndShow)->Unit(benchmark::kMillisecond);
+
+// Start-up alone, with nothing open: the fixed part of the above, so that
+// what opening the group adds can be read off as the difference.
+void BM_DesktopStartAndShow(benchmark::State& state) { StartAndShow(state, nullptr); }
+BENCHMARK(BM_DesktopStartAndShow)->Unit(benchmark::kMillisecond);
+
+// A project with one module of 20,000 lines, opened in a headless shell
+// whose code window shows the module; its component node is expanded.
+class LargeComponentShell {
+ public:
+  static constexpr char16_t kKey[] = u"Big~Bench~";
+
+  LargeComponentShell() {
+    folder_ = fs::temp_directory_path() / ("fernwick-frames-bench-" + std::to_string(::getpid()));
+    fs::create_directories(folder_);
+    std::ofstream(folder_ / "Bench.vbp", std::ios::binary) << "Type=Exe\r\nModule=Big; Big.bas\r\nName=\"Bench\"\r\n";
+    std::ofstream(folder_ / "Big.bas", std::ios::binary)
+        << "Attribute VB_Name = \"Big\"\r\n" << com::ToUtf8(bench::LargeComponent(2));
+    desktop::ShellOptions options;
+    options.builtin_font = true;
+    options.registry_file = (folder_ / "registry.reg").string();
+    shell_ = std::make_unique<desktop::Shell>(options);
+    opened_ = shell_->Open(folder_ / "Bench.vbp");
+    if (!opened_) return;
+    auto component = shell_->ide().projects().front()->components().front();
+    module_ = component->CodeModule();
+    code_ = module_->Lines(1, module_->CountOfLines());
+    for (const char16_t* key : {u"Project~Bench", u"Type~Modules~Bench"})
+      if (auto node = Nodes().Find(key)) node->Expanded(true);
+    Collapse();
+    Expand();
+    module_->CodePane()->Show();
+    shell_->Refresh();
+    shell_->Picture();
+  }
+  ~LargeComponentShell() {
+    shell_.reset();
+    std::error_code ignored;
+    fs::remove_all(folder_, ignored);
+  }
+
+  bool opened() const { return opened_; }
+  desktop::Shell& shell() { return *shell_; }
+  comctl::Nodes& Nodes() { return *shell_->tree()->Nodes(); }
+  int32_t lines() { return module_->CountOfLines(); }
+  std::shared_ptr<vbide::CodePane> pane() { return module_->CodePane(); }
+
+  // The component node without its code nodes, as the tree is before the
+  // person expands it.
+  void Collapse() {
+    auto node = Nodes().Find(kKey);
+    while (node->Child()) Nodes().Remove(node->Child()->Key());
+    node->Expanded(false);
+  }
+  // The expansion itself: the add-in fills the tree with the component's
+  // code, the tree hidden meanwhile, as it does when the node expands.
+  void Expand() {
+    toolwindow::DocState& doc = shell_->document()->state();
+    doc.nodeRoot = Nodes().Find(kKey);
+    toolwindow::HiddenTree hidden(doc.treMain.get());
+    toolwindow::CodeTreeLoader(doc).StartLoad(kKey, code_);
+  }
+  // One frame: the shell looks for changes and the screen is composed.
+  void Frame() {
+    shell_->Refresh();
+    std::shared_ptr<gdi::Surface> picture = shell_->Picture();
+    benchmark::DoNotOptimize(picture);
+  }
+
+ private:
+  fs::path folder_;
+  std::unique_ptr<desktop::Shell> shell_;
+  bool opened_ = false;
+  std::shared_ptr<vbide::CodeModule> module_;
+  std::u16string code_;
+};
+
+LargeComponentShell& TheLargeShell() {
+  static LargeComponentShell shell;
+  return shell;
+}
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The expansion's cost in seconds, the median of a few runs, measured once.
+double ExpansionCost() {
+  static const double cost = [] {
+    LargeComponentShell& big = TheLargeShell();
+    std::vector<double> runs;
+    for (int i = 0; i < 5; ++i) {
+      big.Collapse();
+      Clock::time_point start = Clock::now();
+      big.Expand();
+      runs.push_back(Seconds(Clock::now() - start));
+    }
+    std::sort(runs.begin(), runs.end());
+    big.Frame();
+    return runs[runs.size() / 2];
+  }();
+  return cost;
+}
+
+// Baseline: the add-in fills the tree for the component.
+void BM_DesktopExpandLargeComponent(benchmark::State& state) {
+  LargeComponentShell& big = TheLargeShell();
+  if (!big.opened()) return state.SkipWithError("the project did not open");
+  for (auto _ : state) {
+    state.PauseTiming();
+    big.Collapse();
+    state.ResumeTiming();
+    big.Expand();
+  }
+  big.Frame();
+  state.counters["nodes"] = big.Nodes().Count();
+}
+BENCHMARK(BM_DesktopExpandLargeComponent)->Unit(benchmark::kMillisecond);
+
+// Times `frame` (after `prepare`, untimed) and reports its mean cost as a
+// ratio to the expansion.
+void MeasureFrame(benchmark::State& state, const std::function<void(int64_t)>& prepare,
+                  const std::function<void(int64_t)>& frame) {
+  LargeComponentShell& big = TheLargeShell();
+  if (!big.opened()) return state.SkipWithError("the project did not open");
+  const double expansion = ExpansionCost();
+  Clock::duration spent{};
+  int64_t n = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    prepare(n);
+    state.ResumeTiming();
+    Clock::time_point start = Clock::now();
+    frame(n);
+    spent += Clock::now() - start;
+    ++n;
+  }
+  state.counters["vs_expansion"] = n > 0 ? Seconds(spent) / static_cast<double>(n) / expansion : 0.0;
+}
+
+// The frame that shows the tree just expanded.
+void BM_DesktopFrameAfterExpansion(benchmark::State& state) {
+  LargeComponentShell& big = TheLargeShell();
+  MeasureFrame(
+      state,
+      [&](int64_t) {
+        big.Collapse();
+        big.Frame();
+        big.Expand();
+      },
+      [&](int64_t) { big.Frame(); });
+}
+BENCHMARK(BM_DesktopFrameAfterExpansion)->Unit(benchmark::kMillisecond);
+
+// The tree scrolled by a page (down, then up again) through its scroll bar.
+void BM_DesktopFrameTreePage(benchmark::State& state) {
+  LargeComponentShell& big = TheLargeShell();
+  win32::HWND tree = big.shell().tree()->ClientWindow();
+  MeasureFrame(state, [](int64_t) {}, [&](int64_t n) {
+    win32::SendMessageA(tree, comctl::WM_VSCROLL, n % 2 == 0 ? comctl::SB_PAGEDOWN : comctl::SB_PAGEUP, 0);
+    big.Frame();
+  });
+}
+BENCHMARK(BM_DesktopFrameTreePage)->Unit(benchmark::kMillisecond);
+
+// The tree's thumb dragged to the end, then to the top again.
+void BM_DesktopFrameTreeToEnd(benchmark::State& state) {
+  LargeComponentShell& big = TheLargeShell();
+  win32::HWND tree = big.shell().tree()->ClientWindow();
+  MeasureFrame(state, [](int64_t) {}, [&](int64_t n) {
+    int32_t row = n % 2 == 0 ? 32000 : 0;
+    win32::SendMessageA(tree, comctl::WM_VSCROLL, win32::MAKEWPARAM(comctl::SB_THUMBPOSITION, row), 0);
+    big.Frame();
+  });
+}
+BENCHMARK(BM_DesktopFrameTreeToEnd)->Unit(benchmark::kMillisecond);
+
+// A code line far away selected (near the end, then near the start): the
+// code window scrolls to it.
+void BM_DesktopFrameSelectCodeLine(benchmark::State& state) {
+  LargeComponentShell& big = TheLargeShell();
+  MeasureFrame(state, [](int64_t) {}, [&](int64_t n) {
+    int32_t line = n % 2 == 0 ? big.lines() - 100 : 100;
+    big.pane()->SetSelection(line, 1, line, 1);
+    big.Frame();
+  });
+}
+BENCHMARK(BM_DesktopFrameSelectCodeLine)->Unit(benchmark::kMillisecond);
+
+// The code window of the 20,000-line component painted whole.
+void BM_DesktopFramePaintCode(benchmark::State& state) {
+  LargeComponentShell& big = TheLargeShell();
+  MeasureFrame(state, [](int64_t) {}, [&](int64_t) {
+    win32::InvalidateRect(big.shell().hwnd(), &big.shell().layout().code, 0);
+    big.Frame();
+  });
+}
+BENCHMARK(BM_DesktopFramePaintCode)->Unit(benchmark::kMillisecond);
 
 }  // namespace

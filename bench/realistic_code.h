@@ -55,4 +55,23 @@ inline std::u16string RealisticModule(size_t lines) {
   return text;
 }
 
+// Real-looking procedures, one procedure nested 400 blocks deep, and 600
+// procedures with a misplaced block end each: 20,000 lines at scale 2
+// (half of each at scale 1, to show that a cost grows linearly).
+inline std::u16string LargeComponent(int scale) {
+  std::u16string t = RealisticModule(7500 * static_cast<size_t>(scale));
+  t += u"Sub Deep()\r\n";
+  for (int i = 0; i < 200 * scale; ++i) t += u"    If a Then\r\n        x = x + 1\r\n";
+  for (int i = 0; i < 200 * scale; ++i) t += u"    End If\r\n";
+  t += u"End Sub\r\n";
+  for (int i = 0; i < 300 * scale; ++i) {
+    t += u"Sub Broken" + com::DecimalText(i) + u"()\r\n    For i = 1 To 3\r\n        Call Work(i)\r\n    Next j\r\n";
+    t += u"    Loop\r\nEnd Sub\r\n";
+  }
+  size_t lines = 0;
+  for (char16_t c : t) lines += c == u'\n';
+  while (lines < 10000 * static_cast<size_t>(scale)) t += u"' filler\r\n", ++lines;
+  return t;
+}
+
 }  // namespace bench

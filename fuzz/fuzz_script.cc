@@ -129,6 +129,9 @@ std::string Inside(std::string arg) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // Edit in External Editor (Ctrl+E) starts a program that ends at once,
+  // never the user's editor or the desktop's opener.
+  setenv("VISUAL", "true", 1);
   MakeProject();
   std::atexit([] {
     std::error_code ignored;

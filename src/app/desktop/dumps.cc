@@ -4,6 +4,7 @@
 
 #include "addin/engine/node_dump.h"
 #include "addin/explorer/folders.h"
+#include "app/desktop/code_window.h"
 #include "app/desktop/shell.h"
 #include "platform/com/error.h"
 #include "platform/com/text.h"
@@ -95,7 +96,9 @@ std::string DumpIde(Shell& shell, const std::vector<ShownBox>& message_boxes) {
   if (auto pane = shell.active_pane()) {
     std::u16string name;
     com::IgnoreErrors([&] { name = pane->CodeModule()->Name(); });
-    doc["active_code_pane"] = {{"component", com::ToUtf8(name)}, {"line", pane->selection().start_line}};
+    doc["active_code_pane"] = {{"component", com::ToUtf8(name)},
+                               {"line", pane->selection().start_line},
+                               {"top_line", shell.code_window().top_line()}};
   } else {
     doc["active_code_pane"] = nullptr;
   }

@@ -324,8 +324,12 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c, const win32::MenuTracker* 
     DialogControl(c, name == "check");
     return !error_;
   }
+  if (name == "drag" && c.args.size() == 4) {
+    DragAt(c);
+    return true;
+  }
   if (name == "drag") {
-    if (!need(2, 2, "drag KEY KEY")) return false;
+    if (!need(2, 2, "drag KEY KEY, or X Y X Y")) return false;
     comctl::TreeView* tree = shell_.tree();
     auto from = tree ? tree->Nodes()->Find(com::FromUtf8(c.args[0])) : nullptr;
     auto to = tree ? tree->Nodes()->Find(com::FromUtf8(c.args[1])) : nullptr;
@@ -362,6 +366,11 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c, const win32::MenuTracker* 
     }
     comctl::TreeViewDriver driver(*tree);
     driver.DropFiles(paths, driver.At(*node));
+    return true;
+  }
+  if (name == "wheel") {
+    if (!need(3, 3, "wheel X Y NOTCHES")) return false;
+    Wheel(c);
     return true;
   }
   if (name == "wait") {
@@ -406,13 +415,9 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c, const win32::MenuTracker* 
 
 void ScriptRunner::Mouse(const ScriptCommand& c, const win32::MenuTracker* tracker, bool right, bool twice) {
   if (c.args.size() == 2) {
-    std::optional<int32_t> x = Number(c.args[0]), y = Number(c.args[1]);
-    if (!x || !y) {
-      Fail(c, c.name + ": expected X Y in pixels");
-      return;
-    }
-    win32::POINT p{*x, *y};
-    win32::ClientToScreen(shell_.hwnd(), &p);
+    std::optional<win32::POINT> at = ScreenPoint(c, 0);
+    if (!at) return;
+    const win32::POINT p = *at;
     const win32::LONG down = right ? win32::WM_RBUTTONDOWN : win32::WM_LBUTTONDOWN;
     const win32::LONG up = right ? win32::WM_RBUTTONUP : win32::WM_LBUTTONUP;
     for (int i = 0; i < (twice ? 2 : 1); ++i) {
@@ -468,6 +473,53 @@ void ScriptRunner::Mouse(const ScriptCommand& c, const win32::MenuTracker* track
   } else {
     driver.Click(at);
   }
+}
+
+std::optional<win32::POINT> ScriptRunner::ScreenPoint(const ScriptCommand& c, size_t first) {
+  std::optional<int32_t> x = Number(c.args[first]), y = Number(c.args[first + 1]);
+  if (!x || !y) {
+    Fail(c, c.name + ": expected X Y in pixels");
+    return std::nullopt;
+  }
+  win32::POINT p{*x, *y};
+  win32::ClientToScreen(shell_.hwnd(), &p);
+  return p;
+}
+
+void ScriptRunner::Wheel(const ScriptCommand& c) {
+  std::optional<win32::POINT> p = ScreenPoint(c, 0);
+  std::optional<int32_t> notches = Number(c.args[2]);
+  if (!p) return;
+  if (!notches || *notches < -100 || *notches > 100) {
+    Fail(c, "wheel: \"" + c.args[2] + "\" is not a number of notches (away from you positive)");
+    return;
+  }
+  // To the window under the pointer, as the real window sends it.
+  steps_.push_back([p = *p, n = *notches](const win32::MenuTracker*) {
+    win32::HWND target = win32::WindowFromPoint(p);
+    if (target == win32::HWND{} || !win32::IsWindowEnabled(target)) return;
+    win32::PostMessageA(target, comctl::WM_MOUSEWHEEL, win32::MAKEWPARAM(0, n * comctl::WHEEL_DELTA),
+                        win32::MAKELPARAM(p.x, p.y));
+  });
+}
+
+void ScriptRunner::DragAt(const ScriptCommand& c) {
+  std::optional<win32::POINT> from = ScreenPoint(c, 0);
+  std::optional<win32::POINT> to = from ? ScreenPoint(c, 2) : std::nullopt;
+  if (!from || !to) return;
+  // The window pressed on keeps the mouse until the button is let go.
+  steps_.push_back([a = *from, b = *to](const win32::MenuTracker*) {
+    win32::HWND target = win32::WindowFromPoint(a);
+    if (target == win32::HWND{}) return;
+    auto post = [target](win32::LONG msg, win32::WPARAM buttons, win32::POINT screen) {
+      win32::ScreenToClient(target, &screen);
+      win32::PostMessageA(target, msg, buttons, win32::MAKELPARAM(screen.x, screen.y));
+    };
+    post(win32::WM_LBUTTONDOWN, comctl::MK_LBUTTON, a);
+    post(win32::WM_MOUSEMOVE, comctl::MK_LBUTTON, {(a.x + b.x) / 2, (a.y + b.y) / 2});
+    post(win32::WM_MOUSEMOVE, comctl::MK_LBUTTON, b);
+    post(win32::WM_LBUTTONUP, 0, b);
+  });
 }
 
 void ScriptRunner::Menu(const ScriptCommand& c, const win32::MenuTracker* tracker) {

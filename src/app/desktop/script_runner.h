@@ -59,6 +59,11 @@ class ScriptRunner : public win32::UserDriver,
   const ScriptCommand* TakeNext(std::string_view name);
 
   void Mouse(const ScriptCommand& command, const win32::MenuTracker* tracker, bool right, bool twice);
+  // A point of the main window from the command's arguments at `first`,
+  // on the screen; none (and the script failed) when they are no numbers.
+  std::optional<win32::POINT> ScreenPoint(const ScriptCommand& command, size_t first);
+  void Wheel(const ScriptCommand& command);
+  void DragAt(const ScriptCommand& command);
   void Menu(const ScriptCommand& command, const win32::MenuTracker* tracker);
   void Key(const ScriptCommand& command);
   // A key pressed with the modifiers held, one step each.

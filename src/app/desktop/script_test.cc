@@ -6,9 +6,11 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <functional>
 #include <cstdlib>
 #include <thread>
 
+#include "app/desktop/code_window.h"
 #include "app/desktop/script.h"
 #include "app/desktop/script_runner.h"
 #include "app/desktop/shell.h"
@@ -198,6 +200,10 @@ TEST_F(ScriptTest, ACommandThatCannotBeDoneNamesItsLine) {
       {"button Maybe\n", 1, "button: no dialog is open, and \"Maybe\" is not a message box button"},
       {"check \"Show Constants\"\n", 1, "check: no dialog is open"},
       {"key Ctrl+Banana\n", 1, "key: unknown key \"Banana\""},
+      {"wheel 500 300 lots\n", 1, "wheel: \"lots\" is not a number of notches (away from you positive)"},
+      {"wheel 500 top 1\n", 1, "wheel: expected X Y in pixels"},
+      {"drag 1 2 3 four\n", 1, "drag: expected X Y in pixels"},
+      {"drag 1 2 3\n", 1, "drag: expected drag KEY KEY, or X Y X Y"},
       {"open {dir}/Shop/Shop.vbp\ndrop Project~Shop {dir}/Shop/modMain.bas \"\"\n", 2, "drop: \"\" is not a path"},
       {"open {dir}/none.vbp\n", 1, ""},
       {"screenshot {dir}/no/such/folder/x.png\n", 1, ""},
@@ -312,6 +318,64 @@ TEST_F(ScriptTest, TheOptionsDialogAndTheAboutBoxOverTheIde) {
   }
   // Both closed again: no dialog is left open.
   EXPECT_TRUE(forms::LoadedForms().empty() || !forms::LoadedForms().back()->Visible());
+}
+
+// A module longer than the code window: the wheel over it, its keys once it
+// has the focus, and its scroll bar's arrows, track and thumb move the first
+// line shown; a selection far down is scrolled into view.
+TEST_F(ScriptTest, TheCodeWindowScrollsWithTheWheelKeysAndScrollBar) {
+  std::string code = "Attribute VB_Name = \"modLong\"\nOption Explicit\n";
+  for (int i = 1; i <= 100; ++i) code += "Sub Proc" + std::to_string(i) + "()\n    x = " + std::to_string(i) + "\nEnd Sub\n";
+  dir.Write("Long/Long.vbp", Crlf("Type=Exe\nModule=modLong; modLong.bas\nName=\"Long\"\n"));
+  dir.Write("Long/modLong.bas", Crlf(code));
+  const int count = 1 + 300;  // Option Explicit and the procedures
+  // Where things are in an 800 by 560 shell: the code page runs from
+  // (304, 68) to (798, 538); its scroll bar is the 16 pixels at its right.
+  const int bar_x = 798 - 8, up_y = 68 + 8, down_y = 538 - 8;
+  auto at = [](int x, int y) { return std::to_string(x) + " " + std::to_string(y); };
+  struct Step {
+    std::string commands;
+    // The first line shown after them, for the lines that fit and the
+    // selection's line.
+    std::function<int(int page, int line)> top;
+  };
+  const std::vector<Step> steps = {
+      {"", [](int, int) { return 1; }},
+      {"wheel 500 300 -2", [](int, int) { return 7; }},
+      {"wheel 500 300 1", [](int, int) { return 4; }},
+      {"click 500 300\nkey PageDown", [](int page, int) { return 4 + page; }},
+      {"key PageUp\nkey PageUp", [](int, int) { return 1; }},
+      {"key Ctrl+End", [&](int page, int) { return count - page + 1; }},
+      {"key Ctrl+Home", [](int, int) { return 1; }},
+      {"click " + at(bar_x, down_y), [](int, int) { return 2; }},
+      {"click " + at(bar_x, up_y), [](int, int) { return 1; }},
+      // The thumb, at the top of the track, dragged past the bottom.
+      {"drag " + at(bar_x, up_y + 20) + " " + at(bar_x, 600), [&](int page, int) { return count - page + 1; }},
+      // The track above the thumb, now at the bottom.
+      {"click " + at(bar_x, up_y + 20), [&](int page, int) { return count - 2 * page + 1; }},
+      // A procedure above the lines shown selected: its line comes into
+      // view, a third of the way down.
+      {"dblclick SmodLong~Long~@149", [](int page, int line) { return line - page / 3; }},
+  };
+  std::string script = "open {dir}/Long/Long.vbp\nexpand Project~Long\nexpand Type~Modules~Long\nexpand modLong~Long~\n"
+                       "dblclick SmodLong~Long~@0\n";
+  for (size_t i = 0; i < steps.size(); ++i)
+    script += steps[i].commands + "\ndump-ide {dir}/step" + std::to_string(i) + ".json\n";
+  script += "click 500 300\nkey Ctrl+End\nwheel 500 300 1\nscreenshot {dir}/scrolled.png\n";
+  auto error = Run(script);
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  const int page = shell->code_window().page();
+  ASSERT_LT(page, count);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(steps[i].commands);
+    nlohmann::json ide = nlohmann::json::parse(dir.Read("step" + std::to_string(i) + ".json"));
+    EXPECT_EQ(ide["active_code_pane"]["component"], "modLong");
+    EXPECT_EQ(ide["active_code_pane"]["top_line"], steps[i].top(page, ide["active_code_pane"]["line"]));
+  }
+  gdi::Surface picture(1, 1, gdi::Surface::Format::kColor32);
+  std::string problem;
+  ASSERT_TRUE(gdi::ReadPngSurface((dir.path() / "scrolled.png").string(), &picture, &problem)) << problem;
+  EXPECT_TRUE(gdi::testing::MatchesGolden(picture, "desktop/code_scrolled"));
 }
 
 TEST_F(ScriptTest, ContextMenusOpenInThePicture) {

@@ -164,12 +164,10 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
   void Beep(uint32_t) override {}
   void KeysSent(std::u16string_view) override {}
   bool WaitForInput() override {
-    dirty_ = true;  // a modal form's loop paints its windows itself, unseen here
     Present(nullptr);
     return Wait(nullptr);
   }
   bool WaitForMenuInput(const win32::MenuTracker& tracker) override {
-    dirty_ = true;  // the menus' highlight changes without window painting
     Present(&tracker);
     return Wait(&tracker);
   }
@@ -214,11 +212,21 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
     shell_.Refresh();
   }
 
+  // What the screen shows changes when a window or menu is drawn (a modal
+  // loop paints its windows itself) or a menu opens or closes.
+  static std::pair<uint64_t, size_t> ScreenMark() {
+    win32::WindowState& state = win32::Current();
+    const win32::MenuTracker* tracker = state.menus().tracker;
+    return {state.drawn(), tracker != nullptr ? tracker->open().size() : 0};
+  }
+
   void Present(const win32::MenuTracker* tracker) {
-    if (win32::PaintPendingWindows() > 0) dirty_ = true;
+    win32::PaintPendingWindows();
+    if (ScreenMark() != shown_) dirty_ = true;
     if (!dirty_) return;
     dirty_ = false;
     std::shared_ptr<gdi::Surface> picture = shell_.Picture(tracker);
+    shown_ = ScreenMark();
     if (input_) DrawInputBox(*picture);
     if (picture->width() != width_ || picture->height() != height_) return;
     SDL_UpdateTexture(texture_, nullptr, picture->Row(0), width_ * 4);
@@ -304,6 +312,9 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
         quit_ = true;
         break;
       case SDL_WINDOWEVENT:
+        // The keyboard coming and going: activation and focus messages.
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+          win32::SetApplicationActive(e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED);
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           width_ = std::max(200, e.window.data1 / scale_);
           height_ = std::max(150, e.window.data2 / scale_);
@@ -428,6 +439,7 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   bool dirty_ = true;
+  std::pair<uint64_t, size_t> shown_{};
   bool quit_ = false;
   uint32_t last_ticks_ = 0;
   win32::HWND capture_{};

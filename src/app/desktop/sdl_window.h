@@ -3,7 +3,8 @@
 // input boxes, modal forms) wait here for the person's events, which become
 // the window system's messages (mouse with capture while a button is held,
 // the wheel, double clicks, keys as VB key codes, text as WM_CHAR, files
-// dropped onto the tree). The picture is composed and shown only when a
+// dropped onto the tree, the window's keyboard focus coming and going as
+// WM_ACTIVATE, WM_KILLFOCUS and WM_SETFOCUS). The picture is composed and shown only when a
 // window painted; while nothing happens the loop sleeps in SDL_WaitEvent.
 #pragma once
 

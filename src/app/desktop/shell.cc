@@ -10,6 +10,8 @@
 #include "addin/toolwindow/view_button.h"
 #include "app/cli/findings.h"
 #include "app/desktop/code_view.h"
+#include "app/desktop/code_window.h"
+#include "app/desktop/drawing.h"
 #include "platform/com/error.h"
 #include "platform/com/text.h"
 #include "platform/comctl/constants.h"
@@ -57,51 +59,6 @@ session::Options SessionOptions(const ShellOptions& o) {
   return options;
 }
 
-gdi::COLORREF Rgb(int r, int g, int b) { return static_cast<gdi::COLORREF>(r | (g << 8) | (b << 16)); }
-
-void Fill(gdi::HDC dc, const win32::RECT& r, gdi::COLORREF colour) {
-  gdi::HBRUSH brush = gdi::CreateSolidBrush(colour);
-  gdi::FillRect(dc, &r, brush);
-  gdi::DeleteObject(brush);
-}
-
-void Text(gdi::HDC dc, const std::u16string& text, win32::RECT r, gdi::COLORREF colour, gdi::UINT format) {
-  std::string ansi = com::ToAnsi(text);
-  gdi::SetBkMode(dc, gdi::TRANSPARENT);
-  gdi::SetTextColor(dc, colour);
-  gdi::DrawTextA(dc, ansi.c_str(), static_cast<int>(ansi.size()), &r, format | gdi::DT_NOPREFIX);
-}
-
-int32_t TextWidth(gdi::HDC dc, std::u16string_view text) {
-  std::string ansi = com::ToAnsi(text);
-  gdi::SIZE size{};
-  gdi::GetTextExtentPoint32A(dc, ansi.c_str(), static_cast<int>(ansi.size()), &size);
-  return size.cx;
-}
-
-gdi::HFONT MakeFont(const char* face, int32_t height, bool bold = false) {
-  gdi::LOGFONTA lf;
-  lf.lfHeight = -height;
-  lf.lfWeight = bold ? gdi::FW_BOLD : 400;
-  std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", face);
-  return gdi::CreateFontIndirectA(&lf);
-}
-
-// Keeps a font selected for a scope.
-class FontScope {
- public:
-  FontScope(gdi::HDC dc, gdi::HFONT font) : dc_(dc), font_(font), old_(gdi::SelectObject(dc, font)) {}
-  ~FontScope() {
-    gdi::SelectObject(dc_, old_);
-    gdi::DeleteObject(font_);
-  }
-
- private:
-  gdi::HDC dc_;
-  gdi::HFONT font_;
-  gdi::HGDIOBJ old_;
-};
-
 bool Inside(const win32::RECT& r, int32_t x, int32_t y) {
   return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
@@ -109,21 +66,6 @@ bool Inside(const win32::RECT& r, int32_t x, int32_t y) {
 std::u16string CleanCaption(std::u16string_view caption) {
   if (size_t tab = caption.find(u'\t'); tab != std::u16string_view::npos) caption = caption.substr(0, tab);
   return ide::WithoutAccessKeys(caption);
-}
-
-std::vector<std::u16string> SplitLines(const std::u16string& text) {
-  std::vector<std::u16string> lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find(u'\n', start);
-    std::u16string line = text.substr(start, end == std::u16string::npos ? std::u16string::npos : end - start);
-    if (!line.empty() && line.back() == u'\r') line.pop_back();
-    lines.push_back(std::move(line));
-    if (end == std::u16string::npos) break;
-    start = end + 1;
-  }
-  if (!lines.empty() && lines.back().empty()) lines.pop_back();
-  return lines;
 }
 
 // A small picture for a toolbar button, drawn from its caption.
@@ -197,6 +139,7 @@ Shell::Shell(ShellOptions options) : options_(std::move(options)), session_(Sess
   };
   main_ = win32::NewWindow(spec);
   win32::ShowWindow(main_, win32::SW_SHOW);
+  code_window_ = std::make_unique<CodeWindow>(main_);
   dock_width_ = std::clamp(options_.width * 3 / 10, kMinDock, 360);
 
   ide_ = ide::Ide::Create(*classes_, options_.files);
@@ -229,6 +172,7 @@ Shell::~Shell() {
   watch_.reset();
   ide_->Shutdown();
   ide_.reset();
+  code_window_.reset();
   if (main_ != win32::HWND{}) win32::DestroyWindow(main_);
 }
 
@@ -392,6 +336,8 @@ void Shell::Relayout() {
     l.code = {0, top, w, bottom};
   }
   l.code_tabs = {l.code.left, l.code.top, l.code.right, l.code.top + kTabHeight};
+  l.code_page = {l.code.left + 2, l.code_tabs.bottom, l.code.right - 2, l.code.bottom - 2};
+  code_window_->Show(showing_designer_ ? nullptr : active_pane(), l.code_page);
 
   if (doc != nullptr && doc->state().hWnd != win32::HWND{}) {
     win32::HWND hwnd = doc->state().hWnd;
@@ -488,22 +434,10 @@ void Shell::TrackPanes() {
   if (active != last_active_.lock()) {
     last_active_ = active;
     showing_designer_ = false;
-    scrolled_for_.reset();
   }
   auto designer = ide_->active_designer();
   if (designer && designer != last_designer_.lock()) showing_designer_ = true;
   last_designer_ = designer;
-  // The selection line, scrolled into view when it changed.
-  if (active && !showing_designer_) {
-    int32_t line = active->selection().start_line;
-    if (scrolled_for_.lock() != active || scrolled_line_ != line) {
-      const int32_t rows = std::max(1, (layout_.code.bottom - layout_.code_tabs.bottom - 4) / code_row_);
-      if (scrolled_for_.lock() != active) code_top_ = 1;
-      if (line < code_top_ || line >= code_top_ + rows) code_top_ = std::max(1, line - rows / 3);
-      scrolled_for_ = active;
-      scrolled_line_ = line;
-    }
-  }
 }
 
 std::vector<std::shared_ptr<ide::CodePane>> Shell::panes() const {
@@ -818,7 +752,7 @@ void Shell::PaintCode(gdi::HDC dc) {
       left = tab.right + 2;
     }
   }
-  win32::RECT page{area.left + 2, layout_.code_tabs.bottom, area.right - 2, area.bottom - 2};
+  const win32::RECT& page = layout_.code_page;
   if (showing_designer_) {
     auto component = ide_->active_designer();
     if (!component) return;
@@ -851,45 +785,6 @@ void Shell::PaintCode(gdi::HDC dc) {
       origin.push_back({r.left, r.top});
     }
     return;
-  }
-  if (!active) return;
-  Fill(dc, page, gdi::GetSysColor(gdi::COLOR_WINDOW));
-  std::vector<std::u16string> lines;
-  com::IgnoreErrors([&] {
-    auto module = active->CodeModule();
-    int32_t count = module->CountOfLines();
-    if (count > 0) lines = SplitLines(module->Lines(1, count));
-  });
-  FontScope font(dc, MakeFont("Courier New", 12));
-  gdi::SIZE cell{};
-  gdi::GetTextExtentPoint32A(dc, "Ag_", 3, &cell);
-  const int32_t row = std::max(8, static_cast<int32_t>(cell.cy) + 2);
-  code_row_ = row;
-  const int32_t gutter = TextWidth(dc, u"00000") + 8;
-  const int32_t selected = active->selection().start_line;
-  Fill(dc, {page.left, page.top, page.left + gutter - 4, page.bottom}, Rgb(240, 240, 240));
-  int32_t y = page.top + 2;
-  for (int32_t n = code_top_; n <= static_cast<int32_t>(lines.size()) && y + row <= page.bottom; ++n, y += row) {
-    const std::u16string& line = lines[static_cast<size_t>(n - 1)];
-    if (n == selected) Fill(dc, {page.left + gutter - 4, y, page.right, y + row}, Rgb(255, 255, 200));
-    Text(dc, com::FromUtf8(std::to_string(n)), {page.left, y, page.left + gutter - 8, y + row}, Rgb(128, 128, 128),
-         gdi::DT_RIGHT | gdi::DT_SINGLELINE);
-    int32_t x = page.left + gutter;
-    for (const CodeSpan& span : ColourLine(line)) {
-      std::u16string part = line.substr(span.start, span.length);
-      gdi::COLORREF colour = span.tone == CodeTone::kKeyword   ? Rgb(0, 0, 128)
-                             : span.tone == CodeTone::kComment ? Rgb(0, 128, 0)
-                             : span.tone == CodeTone::kString  ? Rgb(128, 0, 0)
-                                                               : Rgb(0, 0, 0);
-      Text(dc, part, {x, y, page.right, y + row}, colour, gdi::DT_LEFT | gdi::DT_SINGLELINE);
-      x += TextWidth(dc, part);
-      if (x >= page.right) break;
-    }
-    if (n == selected) {
-      int32_t column = std::max(1, active->selection().start_column) - 1;
-      int32_t cx = page.left + gutter + TextWidth(dc, std::u16string_view(line).substr(0, std::min<size_t>(line.size(), column)));
-      Fill(dc, {cx, y, cx + 1, y + row}, Rgb(0, 0, 0));
-    }
   }
 }
 

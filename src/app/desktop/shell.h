@@ -46,6 +46,8 @@ class Registry;
 
 namespace desktop {
 
+class CodeWindow;
+
 struct ShellOptions {
   int32_t width = 1024;  // the main window, in pixels
   int32_t height = 720;
@@ -57,7 +59,7 @@ struct ShellOptions {
 
 // Where the parts of the main window are, in its client pixels.
 struct ShellLayout {
-  win32::RECT menu_bar, toolbar, dock, dock_caption, splitter, code, code_tabs, status;
+  win32::RECT menu_bar, toolbar, dock, dock_caption, splitter, code, code_tabs, code_page, status;
 };
 
 class Shell {
@@ -107,6 +109,8 @@ class Shell {
   // The code window: the panes opened, in order, and the active one.
   std::vector<std::shared_ptr<ide::CodePane>> panes() const;
   std::shared_ptr<ide::CodePane> active_pane() const;
+  // The window that shows the active pane's code.
+  const CodeWindow& code_window() const { return *code_window_; }
   // Whether the code window shows the designer of the last View Object.
   bool showing_designer() const { return showing_designer_; }
 
@@ -178,10 +182,7 @@ class Shell {
   std::vector<std::weak_ptr<ide::CodePane>> panes_;
   std::weak_ptr<ide::CodePane> last_active_;
   std::weak_ptr<ide::Component> last_designer_;
-  std::weak_ptr<ide::CodePane> scrolled_for_;
-  int32_t scrolled_line_ = 0;  // the selection line the pane was scrolled for
-  int32_t code_top_ = 1;       // the first line shown
-  int32_t code_row_ = 14;      // the height of a code line, from the font
+  std::unique_ptr<CodeWindow> code_window_;
   bool showing_designer_ = false;
   bool dock_visible_ = false;
   std::u16string status_;

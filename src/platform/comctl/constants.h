@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/com/errors.h"
+#include "platform/win32/scroll_bar.h"
 #include "platform/win32/types.h"
 
 namespace comctl {
@@ -66,18 +67,18 @@ inline constexpr uint32_t CDIS_FOCUS = 0x0010;
 
 // Messages and flags the control's window handles beyond the Win32 layer's list.
 inline constexpr win32::LONG WM_LBUTTONDBLCLK = 0x0203;
-inline constexpr win32::LONG WM_VSCROLL = 0x0115;
+using win32::WM_VSCROLL;
 inline constexpr win32::LONG WM_MOUSEWHEEL = 0x020A;
 inline constexpr int32_t WHEEL_DELTA = 120;
 inline constexpr win32::WPARAM MK_LBUTTON = 0x0001;
 inline constexpr win32::WPARAM MK_RBUTTON = 0x0002;
 inline constexpr win32::WPARAM MK_SHIFT = 0x0004;
 inline constexpr win32::WPARAM MK_CONTROL = 0x0008;
-inline constexpr int32_t SB_LINEUP = 0;
-inline constexpr int32_t SB_LINEDOWN = 1;
-inline constexpr int32_t SB_PAGEUP = 2;
-inline constexpr int32_t SB_PAGEDOWN = 3;
-inline constexpr int32_t SB_THUMBPOSITION = 4;
+using win32::SB_LINEDOWN;
+using win32::SB_LINEUP;
+using win32::SB_PAGEDOWN;
+using win32::SB_PAGEUP;
+using win32::SB_THUMBPOSITION;
 inline constexpr int32_t VK_F2 = 0x71;
 inline constexpr int32_t VK_ADD = 0x6B;
 inline constexpr int32_t VK_SUBTRACT = 0x6D;

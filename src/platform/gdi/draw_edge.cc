@@ -37,6 +37,8 @@ constexpr GlyphMask kCheck{7, 7, {"......#", ".....##", "#...###", "##.###.", "#
 constexpr GlyphMask kBullet{6, 6, {"..##..", ".####.", "######", "######", ".####.", "..##..", ""}};
 constexpr GlyphMask kArrow{4, 7, {"#...", "##..", "###.", "####", "###.", "##..", "#..."}};
 constexpr GlyphMask kCross{8, 7, {"##....##", ".##..##.", "..####..", "...##...", "..####..", ".##..##.", "##....##"}};
+constexpr GlyphMask kScrollUp{7, 4, {"...#...", "..###..", ".#####.", "#######", "", "", ""}};
+constexpr GlyphMask kScrollDown{7, 4, {"#######", ".#####.", "..###..", "...#...", "", "", ""}};
 
 // A mask's pixels in one colour, its top-left at (x, y), scaled.
 void DrawMask(Painter& p, const GlyphMask& glyph, int32_t x, int32_t y, int32_t scale, COLORREF color,
@@ -63,15 +65,16 @@ BOOL DrawCheckBox(HDC hdc, Painter& p, RECT r, UINT state) {
   return TRUE;
 }
 
-BOOL DrawCloseButton(HDC hdc, Painter& p, RECT r, UINT state) {
+// A raised button (sunken when DFCS_PUSHED) with its glyph in the middle.
+BOOL DrawGlyphButton(HDC hdc, Painter& p, RECT r, UINT state, const GlyphMask& glyph) {
   const auto& colors = Graphics().settings().colors;
   const bool pushed = (state & DFCS_PUSHED) != 0;
   p.FillSolid(r, colors[COLOR_3DFACE]);
   RECT edge = r;
   DrawEdge(hdc, &edge, pushed ? EDGE_SUNKEN : EDGE_RAISED, BF_RECT);
-  const int32_t x = r.left + (r.right - r.left - kCross.width) / 2 + (pushed ? 1 : 0);
-  const int32_t y = r.top + (r.bottom - r.top - kCross.height) / 2 + (pushed ? 1 : 0);
-  DrawMask(p, kCross, x, y, 1, colors[state & DFCS_INACTIVE ? COLOR_GRAYTEXT : COLOR_BTNTEXT], p.ToSurface(r));
+  const int32_t x = r.left + (r.right - r.left - glyph.width) / 2 + (pushed ? 1 : 0);
+  const int32_t y = r.top + (r.bottom - r.top - glyph.height) / 2 + (pushed ? 1 : 0);
+  DrawMask(p, glyph, x, y, 1, colors[state & DFCS_INACTIVE ? COLOR_GRAYTEXT : COLOR_BTNTEXT], p.ToSurface(r));
   return TRUE;
 }
 
@@ -114,7 +117,12 @@ BOOL DrawFrameControl(HDC hdc, RECT* rect, UINT type, UINT state) {
     const UINT kind = state & 0x1F;
     return kind == DFCS_BUTTONCHECK || kind == DFCS_BUTTON3STATE ? DrawCheckBox(hdc, *p, *rect, state) : FALSE;
   }
-  if (type == DFC_CAPTION) return (state & 0xFF) == DFCS_CAPTIONCLOSE ? DrawCloseButton(hdc, *p, *rect, state) : FALSE;
+  if (type == DFC_CAPTION)
+    return (state & 0xFF) == DFCS_CAPTIONCLOSE ? DrawGlyphButton(hdc, *p, *rect, state, kCross) : FALSE;
+  if (type == DFC_SCROLL) {
+    if ((state & 0xFF) == DFCS_SCROLLUP) return DrawGlyphButton(hdc, *p, *rect, state, kScrollUp);
+    return (state & 0xFF) == DFCS_SCROLLDOWN ? DrawGlyphButton(hdc, *p, *rect, state, kScrollDown) : FALSE;
+  }
   if (type != DFC_MENU) return FALSE;
   const GlyphMask* glyph = nullptr;
   switch (state & 0xFF) {

@@ -103,7 +103,7 @@ TEST_F(GdiTest, MenuGlyphsAreBlackOnWhite) {
   }
   Canvas canvas(4, 4);
   RECT r{0, 0, 4, 4};
-  EXPECT_FALSE(DrawFrameControl(canvas.dc(), &r, 3 /* DFC_SCROLL */, 0));
+  EXPECT_FALSE(DrawFrameControl(canvas.dc(), &r, DFC_SCROLL, 0x2 /* DFCS_SCROLLLEFT */));
   EXPECT_FALSE(DrawFrameControl(canvas.dc(), &r, DFC_BUTTON, 0x10 /* DFCS_BUTTONRADIOIMAGE */));
 }
 

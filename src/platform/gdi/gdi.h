@@ -68,7 +68,8 @@ BOOL DrawEdge(HDC hdc, RECT* rect, UINT edge, UINT flags);
 // DFCS_INACTIVE or DFCS_PUSHED, or for a checked 3-state box, which is
 // greyed), with the tick for DFCS_CHECKED (grey when inactive or greyed).
 // DFC_CAPTION DFCS_CAPTIONCLOSE: the caption's close button, raised (sunken
-// when DFCS_PUSHED) with its cross.
+// when DFCS_PUSHED) with its cross. DFC_SCROLL DFCS_SCROLLUP / DFCS_SCROLLDOWN:
+// a scroll bar's arrow button, drawn the same way with its arrow.
 BOOL DrawFrameControl(HDC hdc, RECT* rect, UINT type, UINT state);
 // DST_ICON (data = HICON value) drawn normally or embossed (DSS_DISABLED);
 // cx, cy of 0 take the icon's size.

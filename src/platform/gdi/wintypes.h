@@ -182,8 +182,11 @@ constexpr UINT BF_ADJUST = 0x2000;
 // DrawFrameControl.
 constexpr UINT DFC_CAPTION = 1;
 constexpr UINT DFC_MENU = 2;
+constexpr UINT DFC_SCROLL = 3;
 constexpr UINT DFC_BUTTON = 4;
 constexpr UINT DFCS_CAPTIONCLOSE = 0x0;
+constexpr UINT DFCS_SCROLLUP = 0x0;
+constexpr UINT DFCS_SCROLLDOWN = 0x1;
 constexpr UINT DFCS_MENUARROW = 0x0;
 constexpr UINT DFCS_MENUCHECK = 0x1;
 constexpr UINT DFCS_MENUBULLET = 0x2;

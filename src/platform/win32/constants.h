@@ -12,6 +12,7 @@ inline constexpr LONG WM_CREATE = 0x0001;
 inline constexpr LONG WM_DESTROY = 0x0002;
 inline constexpr LONG WM_MOVE = 0x0003;
 inline constexpr LONG WM_SIZE = 0x0005;
+inline constexpr LONG WM_ACTIVATE = 0x0006;
 inline constexpr LONG WM_SETFOCUS = 0x0007;
 inline constexpr LONG WM_KILLFOCUS = 0x0008;
 inline constexpr LONG WM_PAINT = 0x000F;
@@ -43,6 +44,11 @@ inline constexpr LONG WM_RBUTTONUP = 0x0205;
 inline constexpr LONG WM_ENTERMENULOOP = 0x0211;
 inline constexpr LONG WM_EXITMENULOOP = 0x0212;
 inline constexpr LONG WM_USER = 0x0400;
+
+// WM_ACTIVATE's state (the low word of wParam)
+inline constexpr int32_t WA_INACTIVE = 0;
+inline constexpr int32_t WA_ACTIVE = 1;
+inline constexpr int32_t WA_CLICKACTIVE = 2;
 
 // GetWindowLongA / SetWindowLongA indexes
 inline constexpr int32_t GWL_WNDPROC = -4;

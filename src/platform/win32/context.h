@@ -73,8 +73,14 @@ class WindowState {
   const std::u16string& app_title() const { return app_title_; }
   void set_app_title(std::u16string title) { app_title_ = std::move(title); }
 
+  // Counts the device contexts handed out for drawing on windows and the
+  // menus painted: a front end shows the screen again only when it moved.
+  uint64_t drawn() const { return drawn_; }
+  void NoteDrawn() { ++drawn_; }
+
   HWND focus{};
   HWND active{};
+  HWND reactivate{};  // the window active when the application went to the background
   DWORD last_error = 0;
 
  private:
@@ -99,6 +105,7 @@ class WindowState {
   std::shared_ptr<MenuDriver> menu_driver_;
   std::shared_ptr<MenuPainter> menu_painter_;
   std::u16string app_title_;
+  uint64_t drawn_ = 0;
 };
 
 // The current session's window state. Calling a Win32 function with no

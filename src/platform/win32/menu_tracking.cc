@@ -239,6 +239,7 @@ void MenuTracker::Layout(OpenPopup& popup, POINT at, const RECT* exclude, const 
 void MenuTracker::PaintAll(size_t level) {
   if (level >= open_.size()) return;
   const OpenPopup& popup = open_[level];
+  Current().NoteDrawn();
   if (painter_ && popup.hdc)
     painter_->PaintFrame(popup.hdc, {0, 0, popup.rect.right - popup.rect.left, popup.rect.bottom - popup.rect.top});
   for (int32_t i = 0; i < static_cast<int32_t>(open_[level].entries.size()); ++i) {
@@ -263,6 +264,7 @@ void MenuTracker::PaintEntry(size_t level, int32_t position, UINT action) {
   MenuEntry* e = EntryAt(level, position);
   if (e == nullptr || static_cast<size_t>(position) >= open_[level].entries.size()) return;
   OpenPopup& popup = open_[level];
+  Current().NoteDrawn();
   const RECT item = Offset(popup.entries[static_cast<size_t>(position)], -popup.rect.left, -popup.rect.top);
   const UINT state = ItemState(*e, popup.highlighted == position);
   const bool has_sub_menu = e->submenu != 0;

@@ -73,8 +73,7 @@ std::shared_ptr<gdi::Surface> SurfaceOf(HWND top) {
   Window* w = Find(top);
   if (w == nullptr || w->width < 1 || w->height < 1) return nullptr;
   if (!w->surface || w->surface->width() != w->width || w->surface->height() != w->height) {
-    w->surface = std::make_shared<gdi::Surface>(w->width, w->height, gdi::Surface::Format::kColor32);
-    w->surface->Fill(w->surface->Bounds(), gdi::GetSysColor(gdi::COLOR_WINDOW));
+    w->surface = std::make_shared<gdi::Surface>(w->width, w->height, gdi::GetSysColor(gdi::COLOR_WINDOW));
   }
   return w->surface;
 }
@@ -147,6 +146,7 @@ HDC BeginPaint(HWND hWnd, PAINTSTRUCT* lpPaint) {
   w->erase = false;
   lpPaint->rcPaint = part;
   lpPaint->hdc = WindowDc(*w, part);
+  Current().NoteDrawn();
   if (erase && lpPaint->hdc) lpPaint->fErase = SendMessageA(hWnd, WM_ERASEBKGND, WParamFromHdc(lpPaint->hdc), 0) == 0;
   return lpPaint->hdc;
 }
@@ -158,7 +158,9 @@ BOOL EndPaint(HWND /*hWnd*/, const PAINTSTRUCT* lpPaint) {
 
 HDC GetDC(HWND hWnd) {
   Window* w = LiveWindow(hWnd);
-  return w == nullptr ? HDC() : WindowDc(*w, ClientArea(*w));
+  if (w == nullptr) return HDC();
+  Current().NoteDrawn();
+  return WindowDc(*w, ClientArea(*w));
 }
 
 int32_t ReleaseDC(HWND /*hWnd*/, HDC hDC) { return gdi::DeleteDC(hDC) != 0 ? 1 : 0; }
@@ -209,8 +211,7 @@ std::shared_ptr<gdi::Surface> ComposeScreen() {
   WindowState& ctx = Current();
   const session::Screen& screen = ctx.screen();
   auto out = std::make_shared<gdi::Surface>(std::max(1, screen.width), std::max(1, screen.height),
-                                            gdi::Surface::Format::kColor32);
-  out->Fill(out->Bounds(), gdi::GetSysColor(gdi::COLOR_BACKGROUND));
+                                            gdi::GetSysColor(gdi::COLOR_BACKGROUND));
   auto lay = [&](const gdi::Surface& s, POINT at) { CopyRows(s, s.Bounds(), *out, at); };
   for (HWND h : ctx.windows().Handles()) {
     const Window* w = Find(h);

@@ -6,6 +6,7 @@
 #include "platform/win32/context.h"
 #include "platform/win32/packing.h"
 #include "platform/win32/painting.h"
+#include "platform/win32/visibility.h"
 
 namespace win32 {
 
@@ -152,6 +153,20 @@ LRESULT CallWindowProcA(LONG lpPrevWndFunc, HWND hWnd, LONG Msg, WPARAM wParam, 
 LRESULT DefWindowProcA(HWND hWnd, LONG Msg, WPARAM wParam, LPARAM /*lParam*/) {
   switch (Msg) {
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
+    case WM_ACTIVATE: {
+      // The focus is kept while inactive and given back on activation.
+      Window* w = LiveWindow(hWnd);
+      if (w == nullptr || w->parent != HWND{}) return 0;
+      WindowState& ctx = Current();
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        w->focus_when_inactive = IsInside(ctx.focus, hWnd) ? ctx.focus : HWND{};
+        return 0;
+      }
+      HWND back = std::exchange(w->focus_when_inactive, HWND{});
+      if (!IsInside(back, hWnd) || !IsWindowVisible(back) || !IsWindowEnabled(back)) back = hWnd;
+      if (!IsInside(ctx.focus, hWnd)) SetFocus(back);
+      return 0;
+    }
     case WM_PAINT: {
       PAINTSTRUCT ps;
       BeginPaint(hWnd, &ps);
@@ -259,6 +274,23 @@ HWND SetActiveWindow(HWND hWnd) {
 }
 
 HWND GetActiveWindow() { return Current().active; }
+
+void SetApplicationActive(bool active) {
+  WindowState& ctx = Current();
+  if (!active) {
+    const HWND top = ctx.active;
+    if (top == HWND{}) return;
+    ctx.reactivate = top;
+    SendMessageA(top, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0);
+    SetFocus(HWND{});
+    ctx.active = HWND{};
+    return;
+  }
+  const HWND top = std::exchange(ctx.reactivate, HWND{});
+  if (ctx.active != HWND{} || LiveWindow(top) == nullptr) return;
+  ctx.active = top;
+  SendMessageA(top, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0);
+}
 
 DWORD GetLastError() { return Current().last_error; }
 void SetLastError(DWORD dwErrCode) { Current().last_error = dwErrCode; }

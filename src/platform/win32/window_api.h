@@ -66,6 +66,13 @@ HWND SetFocus(HWND hWnd);
 HWND GetFocus();
 HWND SetActiveWindow(HWND hWnd);
 HWND GetActiveWindow();
+// Ours, for front ends: the application's real window gained (true) or
+// lost the keyboard. Losing it sends the active window WM_ACTIVATE
+// (WA_INACTIVE) and the focus window WM_KILLFOCUS, and leaves neither;
+// gaining it sends that window WM_ACTIVATE (WA_ACTIVE) again, whose
+// DefWindowProcA gives the focus back to the window inside it that had it
+// (WM_SETFOCUS), or to itself when that one is gone, hidden or disabled.
+void SetApplicationActive(bool active);
 
 DWORD GetLastError();
 void SetLastError(DWORD dwErrCode);

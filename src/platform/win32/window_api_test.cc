@@ -11,6 +11,7 @@
 #include "platform/win32/properties.h"
 #include "platform/win32/test_fixture.h"
 #include "platform/win32/timers.h"
+#include "platform/win32/visibility.h"
 
 namespace win32 {
 namespace {
@@ -212,6 +213,44 @@ TEST_F(Win32Test, FocusMovesWithMessagesAndMakesItsTopLevelWindowActive) {
   EXPECT_EQ(GetFocus(), other);
   EXPECT_EQ(SetFocus(HWND{0x7777}), HWND{});
   EXPECT_EQ(GetFocus(), other);
+}
+
+// The application going to the background and back: the active window is
+// told, and the window that had the focus gets it back.
+TEST_F(Win32Test, TheApplicationDeactivatedAndActivatedGivesTheFocusBack) {
+  auto recording = [this](HWND hwnd, LONG msg, WPARAM wParam, LPARAM lParam) -> LRESULT {
+    if (msg != WM_CREATE) received.push_back({hwnd, msg, wParam, lParam});
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+  };
+  HWND top = MakeWindowWith(HWND{}, 0, 0, 200, 100, recording);
+  HWND a = MakeWindowWith(top, 0, 0, 50, 50, recording);
+  HWND b = MakeWindowWith(top, 50, 0, 50, 50, recording);
+  for (HWND h : {top, a, b}) ShowWindow(h, SW_SHOW);
+  SetFocus(a);
+  received.clear();
+
+  SetApplicationActive(false);
+  EXPECT_THAT(received, ElementsAre(Received{top, WM_ACTIVATE, MAKEWPARAM(WA_INACTIVE, 0), 0},
+                                    Received{a, WM_KILLFOCUS, 0, 0}));
+  EXPECT_EQ(GetFocus(), HWND{});
+  EXPECT_EQ(GetActiveWindow(), HWND{});
+  received.clear();
+  SetApplicationActive(false);  // already in the background: nothing
+  EXPECT_TRUE(received.empty());
+
+  SetApplicationActive(true);
+  EXPECT_THAT(received, ElementsAre(Received{top, WM_ACTIVATE, MAKEWPARAM(WA_ACTIVE, 0), 0},
+                                    Received{a, WM_SETFOCUS, 0, 0}));
+  EXPECT_EQ(GetFocus(), a);
+  EXPECT_EQ(GetActiveWindow(), top);
+
+  // A focus window that went away meanwhile leaves the focus to the window.
+  SetApplicationActive(false);
+  DestroyWindow(a);
+  received.clear();
+  SetApplicationActive(true);
+  EXPECT_THAT(Only(WM_SETFOCUS), ElementsAre(Received{top, WM_SETFOCUS, 0, 0}));
+  EXPECT_EQ(GetFocus(), top);
 }
 
 TEST_F(Win32Test, WindowPropertiesAreNamedValuesOfOneWindow) {

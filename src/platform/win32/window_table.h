@@ -29,6 +29,7 @@ struct Window {
   DWORD thread_id = 0;
   bool fixed_procedure = false;  // GWL_WNDPROC cannot be replaced
   bool destroying = false;
+  HWND focus_when_inactive{};  // a top-level window's: the focus it held when deactivated
   gdi::HBRUSH background;  // what WM_ERASEBKGND fills with by default; none: nothing
   RECT update;             // the part of the client area to paint; empty: none
   bool erase = false;      // the background of `update` needs erasing first

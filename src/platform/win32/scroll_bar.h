@@ -1,0 +1,66 @@
+// A vertical scroll bar drawn inside a window's client area, as the
+// standard one looks: an arrow button at each end, the track between them
+// and the thumb, sized to the page, in it. It holds the range, page and
+// position (SCROLLINFO's nMin, nMax, nPage, nPos); a press is hit-tested to
+// the SB_ code it stands for, and a thumb drag maps the pointer back to a
+// position. The window that owns it sends itself WM_VSCROLL with the code.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/win32/types.h"
+
+namespace win32 {
+
+inline constexpr LONG WM_VSCROLL = 0x0115;
+inline constexpr int32_t SB_LINEUP = 0;
+inline constexpr int32_t SB_LINEDOWN = 1;
+inline constexpr int32_t SB_PAGEUP = 2;
+inline constexpr int32_t SB_PAGEDOWN = 3;
+inline constexpr int32_t SB_THUMBPOSITION = 4;
+inline constexpr int32_t SB_THUMBTRACK = 5;
+inline constexpr int32_t SB_TOP = 6;
+inline constexpr int32_t SB_BOTTOM = 7;
+inline constexpr int32_t SB_ENDSCROLL = 8;
+
+class VerticalScrollBar {
+ public:
+  // Where the bar is, in the window's client coordinates.
+  void Place(const RECT& place) { place_ = place; }
+  const RECT& place() const { return place_; }
+  // Positions run from min to max; `page` of them are seen at once. The
+  // position is kept inside min .. max - page + 1.
+  void SetRange(int32_t min, int32_t max, int32_t page);
+  void SetPos(int32_t pos);
+  int32_t pos() const { return pos_; }
+  // The highest position the thumb reaches.
+  int32_t max_pos() const;
+
+  // What a press at (x, y) means: SB_LINEUP / SB_LINEDOWN on the arrows,
+  // SB_PAGEUP / SB_PAGEDOWN on the track above / below the thumb,
+  // SB_THUMBTRACK on the thumb, -1 outside the bar.
+  int32_t HitTest(int32_t x, int32_t y) const;
+  // A thumb drag: starts at the pointer's y; then the position for the
+  // pointer at y.
+  void BeginDrag(int32_t y);
+  int32_t DragPos(int32_t y) const;
+  void EndDrag() { dragging_ = false; }
+  bool dragging() const { return dragging_; }
+  // The part held down, drawn pushed (-1: none).
+  void SetPressed(int32_t code) { pressed_ = code; }
+
+  void Paint(HDC dc) const;
+
+ private:
+  int32_t ArrowHeight() const;
+  // The thumb's top and bottom in client coordinates.
+  void Thumb(int32_t* top, int32_t* bottom) const;
+
+  RECT place_{};
+  int32_t min_ = 0, max_ = 0, page_ = 1, pos_ = 0;
+  bool dragging_ = false;
+  int32_t drag_y_ = 0, drag_pos_ = 0;
+  int32_t pressed_ = -1;
+};
+
+}  // namespace win32

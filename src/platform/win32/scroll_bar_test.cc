@@ -1,0 +1,90 @@
+// The scroll bar: what a press means along it, where the thumb goes for a
+// position and back for a drag, and how it is drawn.
+#include "platform/win32/scroll_bar.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/test_support.h"
+#include "platform/session/test_environment.h"
+
+namespace win32 {
+namespace {
+
+// 16 pixels wide, arrows of 16, a track of 84: positions 1 .. 100 with a
+// page of 10 give a thumb of 8 that travels 76 pixels over positions 1 .. 91.
+VerticalScrollBar Bar(int32_t pos) {
+  VerticalScrollBar bar;
+  bar.Place({0, 0, 16, 116});
+  bar.SetRange(1, 100, 10);
+  bar.SetPos(pos);
+  return bar;
+}
+
+TEST(VerticalScrollBar, APressMeansTheCodeOfThePartUnderIt) {
+  const VerticalScrollBar bar = Bar(46);  // thumb at 16 + 76 * 45 / 90 = 54 .. 62
+  struct Case {
+    int32_t x, y, code;
+  } cases[] = {{8, 0, SB_LINEUP},     {8, 15, SB_LINEUP},    {8, 16, SB_PAGEUP},     {8, 53, SB_PAGEUP},
+               {8, 54, SB_THUMBTRACK}, {8, 61, SB_THUMBTRACK}, {8, 62, SB_PAGEDOWN}, {8, 99, SB_PAGEDOWN},
+               {8, 100, SB_LINEDOWN}, {8, 115, SB_LINEDOWN}, {16, 50, -1},          {8, 116, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.x << "," << c.y);
+    EXPECT_EQ(bar.HitTest(c.x, c.y), c.code);
+  }
+}
+
+TEST(VerticalScrollBar, ThePositionStaysInsideTheRangeLessThePage) {
+  EXPECT_EQ(Bar(500).pos(), 91);
+  EXPECT_EQ(Bar(-3).pos(), 1);
+  VerticalScrollBar bar = Bar(91);
+  bar.SetRange(1, 50, 10);  // shorter content pulls the position back
+  EXPECT_EQ(bar.pos(), 41);
+  bar.SetRange(1, 5, 10);  // everything fits: one position
+  EXPECT_EQ(bar.pos(), 1);
+  EXPECT_EQ(bar.max_pos(), 1);
+}
+
+TEST(VerticalScrollBar, DraggingTheThumbFollowsThePointer) {
+  VerticalScrollBar bar = Bar(1);
+  bar.BeginDrag(20);
+  EXPECT_TRUE(bar.dragging());
+  EXPECT_EQ(bar.DragPos(20), 1);
+  EXPECT_EQ(bar.DragPos(20 + 38), 46);  // half the travel, half the positions
+  EXPECT_EQ(bar.DragPos(20 + 76), 91);
+  EXPECT_EQ(bar.DragPos(500), 91);
+  EXPECT_EQ(bar.DragPos(-500), 1);
+  bar.EndDrag();
+  EXPECT_FALSE(bar.dragging());
+}
+
+TEST(VerticalScrollBar, ArrowsTrackAndThumbArePainted) {
+  session::TestEnvironment env;
+  gdi::testing::Canvas canvas(16, 116);
+  const gdi::HDC dc = canvas.dc();
+  VerticalScrollBar bar = Bar(91);  // thumb at 92 .. 100
+  bar.Paint(dc);
+  const gdi::COLORREF text = gdi::GetSysColor(gdi::COLOR_BTNTEXT), face = gdi::GetSysColor(gdi::COLOR_3DFACE);
+  // The arrows' tips and bases (a 7 by 4 glyph in the middle of each button).
+  EXPECT_EQ(gdi::GetPixel(dc, 7, 6), text);
+  EXPECT_EQ(gdi::GetPixel(dc, 6, 6), face);
+  EXPECT_EQ(gdi::GetPixel(dc, 4, 9), text);
+  EXPECT_EQ(gdi::GetPixel(dc, 7, 109), text);
+  EXPECT_EQ(gdi::GetPixel(dc, 4, 106), text);
+  // The track checkered white and face, and the thumb's raised edge:
+  // light above, dark below.
+  EXPECT_EQ(gdi::GetPixel(dc, 8, 50), gdi::GetSysColor(gdi::COLOR_3DHILIGHT));
+  EXPECT_EQ(gdi::GetPixel(dc, 9, 50), face);
+  EXPECT_EQ(gdi::GetPixel(dc, 8, 51), face);
+  EXPECT_EQ(gdi::GetPixel(dc, 8, 92), gdi::GetSysColor(gdi::COLOR_3DLIGHT));
+  EXPECT_EQ(gdi::GetPixel(dc, 8, 99), gdi::GetSysColor(gdi::COLOR_3DDKSHADOW));
+  // A pressed arrow is drawn sunken, its glyph one pixel lower.
+  bar.SetPressed(SB_LINEUP);
+  bar.Paint(dc);
+  EXPECT_EQ(gdi::GetPixel(dc, 8, 7), text);
+  EXPECT_EQ(gdi::GetPixel(dc, 7, 6), face);
+  EXPECT_EQ(gdi::GetPixel(dc, 0, 0), gdi::GetSysColor(gdi::COLOR_3DSHADOW));
+}
+
+}  // namespace
+}  // namespace win32
