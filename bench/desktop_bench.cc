@@ -241,7 +241,8 @@ void BM_DesktopFrameAfterExpansion(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopFrameAfterExpansion)->Unit(benchmark::kMillisecond);
 
-// The tree scrolled by a page (down, then up again) through its scroll bar.
+// The tree scrolled by a page (down, then up again), as its scroll bar
+// tells it.
 void BM_DesktopFrameTreePage(benchmark::State& state) {
   LargeComponentShell& big = TheLargeShell();
   win32::HWND tree = big.shell().tree()->ClientWindow();
