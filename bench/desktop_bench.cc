@@ -72,10 +72,9 @@ void BM_DesktopReadProjectFilesTwice(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopReadProjectFilesTwice)->Unit(benchmark::kMillisecond);
 
-// The shell starts (the add-in loads), opens the group, and the window's
-// picture is composed with the tree filled in.
-void BM_DesktopOpenGroupAndShow(benchmark::State& state) {
-  const bench::GroupCorpus& corpus = TheCorpus();
+// The shell starts (the add-in loads) on a fresh registry file and, when
+// `group` is given, opens it; the window's picture is composed.
+void StartAndShow(benchmark::State& state, const fs::path* group) {
   const fs::path registry = fs::temp_directory_path() / "fernwick-desktop-bench.reg";
   for (auto _ : state) {
     fs::remove(registry);
@@ -83,14 +82,22 @@ void BM_DesktopOpenGroupAndShow(benchmark::State& state) {
     options.builtin_font = true;
     options.registry_file = registry.string();
     desktop::Shell shell(options);
-    bool opened = shell.Open(corpus.group());
+    bool opened = group == nullptr || shell.Open(*group);
     std::shared_ptr<gdi::Surface> picture = shell.Picture();
     benchmark::DoNotOptimize(picture);
     if (!opened) state.SkipWithError("the group did not open");
   }
   fs::remove(registry);
 }
+
+// The whole: start, open the group, show the tree filled in.
+void BM_DesktopOpenGroupAndShow(benchmark::State& state) { StartAndShow(state, &TheCorpus().group()); }
 BENCHMARK(BM_DesktopOpenGroupAndShow)->Unit(benchmark::kMillisecond);
+
+// Start-up alone, with nothing open: the fixed part of the above, so that
+// what opening the group adds can be read off as the difference.
+void BM_DesktopStartAndShow(benchmark::State& state) { StartAndShow(state, nullptr); }
+BENCHMARK(BM_DesktopStartAndShow)->Unit(benchmark::kMillisecond);
 
 // A project with one module of 20,000 lines, opened in a headless shell
 // whose code window shows the module; its component node is expanded.

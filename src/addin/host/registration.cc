@@ -107,17 +107,21 @@ std::shared_ptr<com::InprocServer> RegisterAddIn(com::ClassRegistry& classes, co
   std::shared_ptr<com::InprocServer> server = MakeAddInServer(setup);
   classes.AddServer(server);
   com::RegistryStore& store = classes.registry();
-  server->RegisterServer(store);
-  const auto hkcu = com::RegistryRoot::kCurrentUser;
-  store.SetString(hkcu, ListKey(), u"FriendlyName", std::u16string(kAddInName));
-  store.SetString(hkcu, ListKey(), u"Description", std::u16string(kAddInDescription));
-  if (!store.GetDword(hkcu, ListKey(), u"LoadBehavior")) store.SetDword(hkcu, ListKey(), u"LoadBehavior", kInitialLoadBehavior);
+  store.WriteTogether([&] {
+    server->RegisterServer(store);
+    const auto hkcu = com::RegistryRoot::kCurrentUser;
+    store.SetString(hkcu, ListKey(), u"FriendlyName", std::u16string(kAddInName));
+    store.SetString(hkcu, ListKey(), u"Description", std::u16string(kAddInDescription));
+    if (!store.GetDword(hkcu, ListKey(), u"LoadBehavior")) store.SetDword(hkcu, ListKey(), u"LoadBehavior", kInitialLoadBehavior);
+  });
   return server;
 }
 
 void UnregisterAddIn(const com::InprocServer& server, com::RegistryStore& store) {
-  server.UnregisterServer(store);
-  store.DeleteTree(com::RegistryRoot::kCurrentUser, ListKey());
+  store.WriteTogether([&] {
+    server.UnregisterServer(store);
+    store.DeleteTree(com::RegistryRoot::kCurrentUser, ListKey());
+  });
 }
 
 }  // namespace host

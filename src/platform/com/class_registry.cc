@@ -40,25 +40,29 @@ void InprocServer::AddClass(ClassInfo info) {
 }
 
 void InprocServer::RegisterServer(RegistryStore& registry) const {
-  for (const ClassInfo& c : classes_) {
-    registry.SetString(RegistryRoot::kClassesRoot, c.ProgID, u"", c.description);
-    registry.SetString(RegistryRoot::kClassesRoot, c.ProgID + u"\\CLSID", u"", c.CLSID);
-    registry.SetString(RegistryRoot::kClassesRoot, ClsidKey(c), u"", c.description);
-    registry.SetString(RegistryRoot::kClassesRoot, ClsidKey(c) + u"\\ProgID", u"", c.ProgID);
-    registry.SetString(RegistryRoot::kClassesRoot, ClsidKey(c) + u"\\InprocServer32", u"", path_);
-    registry.SetString(RegistryRoot::kClassesRoot, ClsidKey(c) + u"\\InprocServer32", u"ThreadingModel",
-                       u"Apartment");
-  }
+  registry.WriteTogether([&] {
+    for (const ClassInfo& c : classes_) {
+      registry.SetString(RegistryRoot::kClassesRoot, c.ProgID, u"", c.description);
+      registry.SetString(RegistryRoot::kClassesRoot, c.ProgID + u"\\CLSID", u"", c.CLSID);
+      registry.SetString(RegistryRoot::kClassesRoot, ClsidKey(c), u"", c.description);
+      registry.SetString(RegistryRoot::kClassesRoot, ClsidKey(c) + u"\\ProgID", u"", c.ProgID);
+      registry.SetString(RegistryRoot::kClassesRoot, ClsidKey(c) + u"\\InprocServer32", u"", path_);
+      registry.SetString(RegistryRoot::kClassesRoot, ClsidKey(c) + u"\\InprocServer32", u"ThreadingModel",
+                         u"Apartment");
+    }
+  });
 }
 
 void InprocServer::UnregisterServer(RegistryStore& registry) const {
-  for (const ClassInfo& c : classes_) {
-    // Only keys that still point at this server are ours to remove.
-    auto clsid = registry.GetString(RegistryRoot::kClassesRoot, c.ProgID + u"\\CLSID", u"");
-    if (clsid && EqualsNoCase(*clsid, c.CLSID)) registry.DeleteTree(RegistryRoot::kClassesRoot, c.ProgID);
-    auto server = registry.GetString(RegistryRoot::kClassesRoot, ClsidKey(c) + u"\\InprocServer32", u"");
-    if (server && *server == path_) registry.DeleteTree(RegistryRoot::kClassesRoot, ClsidKey(c));
-  }
+  registry.WriteTogether([&] {
+    for (const ClassInfo& c : classes_) {
+      // Only keys that still point at this server are ours to remove.
+      auto clsid = registry.GetString(RegistryRoot::kClassesRoot, c.ProgID + u"\\CLSID", u"");
+      if (clsid && EqualsNoCase(*clsid, c.CLSID)) registry.DeleteTree(RegistryRoot::kClassesRoot, c.ProgID);
+      auto server = registry.GetString(RegistryRoot::kClassesRoot, ClsidKey(c) + u"\\InprocServer32", u"");
+      if (server && *server == path_) registry.DeleteTree(RegistryRoot::kClassesRoot, ClsidKey(c));
+    }
+  });
 }
 
 void ClassRegistry::AddServer(std::shared_ptr<InprocServer> server) { servers_.push_back(std::move(server)); }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,9 @@ class RegistryStore {
   virtual bool KeyExists(RegistryRoot root, const std::u16string& key) = 0;
   // Removes the key with everything below it; an absent key is no error.
   virtual void DeleteTree(RegistryRoot root, const std::u16string& key) = 0;
+  // Runs `writes` so that a store kept in a file writes it once for all of
+  // them; com::Error when the file cannot take them.
+  virtual void WriteTogether(const std::function<void()>& writes) { writes(); }
 };
 
 }  // namespace com

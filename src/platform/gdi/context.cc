@@ -54,8 +54,7 @@ HBRUSH GraphicsState::SysColorBrush(int index) {
 std::shared_ptr<Surface> GraphicsState::DisplaySurface() {
   if (!display_) {
     display_ = std::make_shared<Surface>(std::max(1, screen_.width), std::max(1, screen_.height),
-                                         Surface::Format::kColor32);
-    display_->Fill(display_->Bounds(), settings_.colors[COLOR_BACKGROUND]);
+                                         settings_.colors[COLOR_BACKGROUND]);
   }
   return display_;
 }

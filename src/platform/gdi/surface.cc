@@ -20,6 +20,11 @@ Surface::Surface(int32_t width, int32_t height, Format format)
   }
 }
 
+Surface::Surface(int32_t width, int32_t height, COLORREF fill)
+    : width_(width), height_(height), format_(Format::kColor32) {
+  pixels_.assign(static_cast<size_t>(width) * static_cast<size_t>(height), PixelFromColor(fill));
+}
+
 COLORREF Surface::GetColor(int32_t x, int32_t y) const {
   if (!Contains(x, y)) return CLR_INVALID;
   if (mono()) return MonoRow(y)[x] ? RGB(255, 255, 255) : RGB(0, 0, 0);

@@ -30,6 +30,8 @@ class Surface {
 
   // Sizes must be at least 1 × 1; the callers check.
   Surface(int32_t width, int32_t height, Format format);
+  // A colour surface filled with `fill` from the start.
+  Surface(int32_t width, int32_t height, COLORREF fill);
 
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }

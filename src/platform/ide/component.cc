@@ -19,6 +19,7 @@ Component::Component(std::weak_ptr<Project> project, Init init)
       file_(std::move(init.file)),
       entry_path_(std::move(init.entry_path)),
       lines_(std::move(init.content)),
+      read_(std::move(init.read)),
       dirty_(lines_.has_value()) {}
 
 std::shared_ptr<Project> Component::LiveProject() const {
@@ -90,7 +91,14 @@ TextLines& Component::Lines() {
   if (lines_) return *lines_;
   auto project = project_.lock();
   auto ide = project ? project->ide() : nullptr;
-  lines_ = TextLines::Parse(ReadWholeFile(*files_, file_, &disk_stamp_), ide ? ide->code_page() : CodePage());
+  const CodePage code_page = ide ? ide->code_page() : CodePage();
+  if (read_.whole_file) {
+    lines_ = TextLines::Parse(*read_.whole_file, code_page);
+    disk_stamp_ = read_.stamp;
+    read_ = HeaderRead();
+  } else {
+    lines_ = TextLines::Parse(ReadWholeFile(*files_, file_, &disk_stamp_), code_page);
+  }
   return *lines_;
 }
 
@@ -134,10 +142,15 @@ void Component::Reload() {
   if (HasCode()) {
     os::Status status = os::Status::Ok();
     auto ide = project->ide();
-    ComponentHeader header = ReadComponentHeader(*files_, file_.string(), status, ide ? ide->code_page() : CodePage());
+    HeaderRead read;
+    ComponentHeader header =
+        ReadComponentHeader(*files_, file_.string(), status, ide ? ide->code_page() : CodePage(), &read);
     if (!status.ok()) throw com::Error(com::kErrFileNotFound, u"VBIDE", com::FromUtf8(status.message()));
     if (!header.ok()) throw com::Error(com::kErrFileNotFound, u"VBIDE", com::FromUtf8(file_.string() + ": " + header.error));
     if (!header.name().empty()) name_ = header.name();
+    read_ = std::move(read);
+  } else {
+    read_ = HeaderRead();
   }
   lines_.reset();
   source_.reset();

@@ -30,6 +30,7 @@ class Component final : public vbide::VBComponent, public std::enable_shared_fro
     std::filesystem::path file;
     std::u16string entry_path;          // as the project file writes it
     std::optional<TextLines> content;   // a new component's file, not yet on disk
+    HeaderRead read;                    // what reading its header saw of the file
   };
   Component(std::weak_ptr<Project> project, Init init);
 
@@ -82,6 +83,7 @@ class Component final : public vbide::VBComponent, public std::enable_shared_fro
   std::filesystem::path file_;
   std::u16string entry_path_;
   std::optional<TextLines> lines_;
+  HeaderRead read_;  // the whole file as its header's read saw it, until the lines are made
   std::optional<ComponentSource> source_;
   bool dirty_ = false;
   os::FileStamp disk_stamp_;

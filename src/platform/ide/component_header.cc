@@ -193,15 +193,19 @@ std::optional<ComponentHeader> ReadComponentHeader(std::string_view bytes, bool 
 ComponentHeader ReadComponentHeader(std::string_view bytes) { return *ReadComponentHeader(bytes, true); }
 
 ComponentHeader ReadComponentHeader(os::FileSystem& files, const std::string& path, os::Status& status,
-                                    const CodePage& code_page) {
+                                    const CodePage& code_page, HeaderRead* read) {
   // Most headers fit the first read; a large form's designer block takes
   // a few more.
   for (size_t limit = 4096;; limit *= 8) {
     std::string bytes;
     bool whole = false;
-    status = files.ReadFileHead(path, limit, bytes, whole);
+    os::FileStamp stamp;
+    status = files.ReadFileHead(path, limit, bytes, whole, stamp);
     if (!status.ok()) return {};
-    if (std::optional<ComponentHeader> header = ReadComponentHeader(bytes, whole, code_page)) return *header;
+    if (std::optional<ComponentHeader> header = ReadComponentHeader(bytes, whole, code_page)) {
+      if (read) *read = HeaderRead{stamp, whole ? std::optional<std::string>(std::move(bytes)) : std::nullopt};
+      return *header;
+    }
   }
 }
 

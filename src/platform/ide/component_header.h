@@ -80,10 +80,17 @@ ComponentHeader ReadComponentHeader(std::string_view bytes);
 // Lines that are not UTF-8 are read in `code_page`.
 std::optional<ComponentHeader> ReadComponentHeader(std::string_view bytes, bool whole,
                                                    const CodePage& code_page = CodePage());
+// What reading a header saw of the file: the stamp of the file read and,
+// when the read went to its end (a small file's does), its bytes, so that
+// they need not be read again.
+struct HeaderRead {
+  os::FileStamp stamp;
+  std::optional<std::string> whole_file;
+};
 // Reads the file no further than its header goes; `status` says why the
 // file could not be read (the header is then empty).
 ComponentHeader ReadComponentHeader(os::FileSystem& files, const std::string& path, os::Status& status,
-                                    const CodePage& code_page = CodePage());
+                                    const CodePage& code_page = CodePage(), HeaderRead* read = nullptr);
 
 // The header's Attribute block in `lines`: [begin, end). `end` is where a
 // new attribute line goes.

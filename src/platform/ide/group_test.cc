@@ -71,6 +71,14 @@ TEST_F(GroupTest, ProblemsNameTheGroupLine) {
     EXPECT_NE(Utf8(e.description()).find("already open"), std::string::npos);
   }
   EXPECT_EQ(ide_->VBProjects()->Count(), 1);
+
+  // A group that names one project file twice, by two paths, opens it once.
+  dir_.Write("Twice.vbg", "VBGROUP 5.0\r\nProject=tools\\Tools.vbp\r\nProject=setup\\..\\TOOLS\\tools.vbp\r\n");
+  ide_->Open(dir_.path() / "Twice.vbg");
+  EXPECT_EQ(ide_->VBProjects()->Count(), 1);
+  ASSERT_EQ(ide_->problems().size(), 2u);
+  EXPECT_EQ(ide_->problems()[1].rfind((dir_.path() / "Twice.vbg").string() + ":3: ", 0), 0u) << ide_->problems()[1];
+  EXPECT_NE(ide_->problems()[1].find("already open"), std::string::npos) << ide_->problems()[1];
 }
 
 TEST_F(GroupTest, ActivatingAProjectRaisesItemActivated) {

@@ -149,12 +149,19 @@ std::shared_ptr<Project> Ide::OpenProject(const fs::path& vbp) {
   return project;
 }
 
-void Ide::AddProject(const std::shared_ptr<Project>& project) {
-  std::error_code ec;
-  for (const auto& p : projects_) {
-    if (fs::equivalent(p->file(), project->file(), ec)) {
-      throw com::Error(com::kErrInvalidCall, u"VBIDE", com::FromUtf8(project->file().string() + ": the project is already open"));
+void Ide::AddProject(const std::shared_ptr<Project>& project, std::set<std::pair<uint64_t, uint64_t>>* group_files) {
+  auto already_open = [&] {
+    // Each file's identity once per group, not once for every pair.
+    if (group_files) {
+      os::FileStamp stamp = files_->Stat(project->file().string());
+      return stamp.exists && !group_files->emplace(stamp.device, stamp.inode).second;
     }
+    std::error_code ec;
+    return std::any_of(projects_.begin(), projects_.end(),
+                       [&](const auto& p) { return fs::equivalent(p->file(), project->file(), ec); });
+  };
+  if (already_open()) {
+    throw com::Error(com::kErrInvalidCall, u"VBIDE", com::FromUtf8(project->file().string() + ": the project is already open"));
   }
   projects_.push_back(project);
   problems_.insert(problems_.end(), project->problems().begin(), project->problems().end());
@@ -169,11 +176,12 @@ void Ide::OpenGroup(const fs::path& vbg) {
   if (!info.ok) throw com::Error(com::kErrInvalidCall, u"VBIDE", com::FromUtf8(vbg.string() + ": " + info.error));
   CloseAll();
   group_ = Group{fs::absolute(vbg).lexically_normal(), std::move(lines), false};
+  std::set<std::pair<uint64_t, uint64_t>> group_files;
   for (const GroupProject& entry : info.projects) {
     fs::path path = ResolveProjectPath(group_->file.parent_path(), entry.path);
     try {
       auto project = Project::Open(weak_from_this(), path);
-      AddProject(project);
+      AddProject(project, &group_files);
       if (entry.startup) start_project_ = project;
     } catch (const com::Error& e) {
       problems_.push_back(vbg.string() + ":" + std::to_string(entry.line + 1) + ": " + com::ToUtf8(e.description()));

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -108,7 +109,11 @@ class Ide final : public vbide::VBE, public std::enable_shared_from_this<Ide> {
  private:
   explicit Ide(com::ClassRegistry& classes);
   void OpenGroup(const std::filesystem::path& vbg);
-  void AddProject(const std::shared_ptr<Project>& project);
+  // Adds an opened project; com::Error when its file is already open.
+  // `group_files` holds the (device, inode) of the files of the projects
+  // added before it from one group, which are then all that is open.
+  void AddProject(const std::shared_ptr<Project>& project,
+                  std::set<std::pair<uint64_t, uint64_t>>* group_files = nullptr);
 
   com::ClassRegistry& classes_;
   std::shared_ptr<os::FileSystem> files_;

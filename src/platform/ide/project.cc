@@ -39,9 +39,9 @@ std::shared_ptr<Project> Project::Open(std::weak_ptr<Ide> ide, const fs::path& v
   std::map<std::u16string, size_t> names;                  // lower case
   for (const ProjectEntry& entry : info.entries) {
     std::string problem;
-    auto component = project->Load(entry, &problem);
+    os::FileStamp stamp;
+    auto component = project->Load(entry, &problem, &stamp);
     if (component) {
-      os::FileStamp stamp = project->files_->Stat(component->file().string());
       std::u16string name = component->HasCode() ? com::LCase(component->name()) : u"";
       if (auto it = files.find({stamp.device, stamp.inode}); stamp.exists && it != files.end()) {
         problem = "the file is already part of the project (line " + std::to_string(it->second + 1) + ")";
@@ -63,26 +63,35 @@ std::shared_ptr<Project> Project::Open(std::weak_ptr<Ide> ide, const fs::path& v
   return project;
 }
 
-std::shared_ptr<Component> Project::Load(const ProjectEntry& entry, std::string* problem) {
+std::shared_ptr<Component> Project::Load(const ProjectEntry& entry, std::string* problem, os::FileStamp* stamp) {
   Component::Init init;
   init.kind = entry.kind;
   init.type = DefaultType(entry.kind);
   init.file = ResolveProjectPath(folder(), entry.path);
   init.entry_path = entry.path;
-  std::error_code ec;
-  if (!fs::is_regular_file(init.file, ec)) {
+  auto not_a_file = [&] {
+    std::error_code ec;
+    if (fs::is_regular_file(init.file, ec)) return false;
     *problem = fs::exists(init.file, ec) ? "not a file" : "no such file";
-    return nullptr;
-  }
-  if (entry.kind != EntryKind::kRelatedDoc && entry.kind != EntryKind::kResFile) {
+    return true;
+  };
+  if (entry.kind == EntryKind::kRelatedDoc || entry.kind == EntryKind::kResFile) {
+    if (not_a_file()) return nullptr;
+    *stamp = files_->Stat(init.file.string());
+  } else {
+    // One read gives the header, the stamp and, for a small file, the
+    // whole file, which the component keeps for its first use.
     os::Status status = os::Status::Ok();
     auto owner = ide();
+    HeaderRead read;
     ComponentHeader header =
-        ReadComponentHeader(*files_, init.file.string(), status, owner ? owner->code_page() : CodePage());
+        ReadComponentHeader(*files_, init.file.string(), status, owner ? owner->code_page() : CodePage(), &read);
     if (!status.ok()) {
-      *problem = status.reason();
+      if (!not_a_file()) *problem = status.reason();
       return nullptr;
     }
+    *stamp = read.stamp;
+    init.read = std::move(read);
     if (!header.ok()) {
       *problem = header.error;
       return nullptr;
@@ -233,7 +242,8 @@ std::shared_ptr<Component> Project::AddExisting(const fs::path& given, bool rela
   if (!kind) throw Invalid(u"'" + shown + u"' is not a component file; add it as a related document.");
   ProjectEntry entry{*kind, u"", ProjectRelativePath(folder(), file), 0};
   std::string problem;
-  auto component = Load(entry, &problem);
+  os::FileStamp stamp;
+  auto component = Load(entry, &problem, &stamp);
   if (!component) throw Invalid(shown + u": " + com::FromUtf8(problem));
   if (component->HasCode()) {
     std::u16string name = component->Name();

@@ -75,7 +75,9 @@ class Project final : public vbide::VBProject, public std::enable_shared_from_th
 
  private:
   Project() = default;
-  std::shared_ptr<Component> Load(const ProjectEntry& entry, std::string* problem);
+  // The component of `entry`, with the stamp of its file; nullptr and
+  // the problem when it cannot be loaded.
+  std::shared_ptr<Component> Load(const ProjectEntry& entry, std::string* problem, os::FileStamp* stamp);
   std::optional<size_t> EntryLine(const Component& component) const;
   size_t NewEntryLine() const;
 

@@ -2,6 +2,7 @@
 
 #include "platform/com/error.h"
 #include "platform/ide/ide_fixture.h"
+#include "platform/os/fault_file_system.h"
 
 namespace ide {
 namespace {
@@ -69,6 +70,36 @@ TEST_F(IdeTest, CodeTextComesFromTheComponentReader) {
   EXPECT_EQ(ErrorNumber([&] { code->Lines(0, 1); }), 5);
   auto module = project->VBComponents()->Item(u"modMain")->CodeModule();
   EXPECT_EQ(module->Lines(1, 9999999), u"Option Explicit\r\nSub Main()\r\nEnd Sub");  // LF file, CR LF text
+}
+
+// Opening a project reads each component file once: the read of a small
+// file's header takes in the whole file, which its properties and code then
+// come from. A reload reads the file again, once.
+TEST(ProjectReadTest, EachComponentFileIsReadOnce) {
+  TempDir dir;
+  WriteInventory(dir);
+  winreg::Registry registry;
+  winreg::ComStore store{registry};
+  com::ClassRegistry classes{store};
+  auto files = std::make_shared<os::FaultFileSystem>();
+  auto ide = Ide::Create(classes, files);
+  auto project = ide->OpenProject(dir.path() / "Inventory.vbp");
+  int with_code = 0;
+  for (const auto& component : project->components()) with_code += component->HasCode();
+  EXPECT_EQ(files->reads, 1 + with_code);  // the project file, then one read each
+  for (const auto& component : project->components()) {
+    if (!component->HasCode()) continue;
+    SCOPED_TRACE(Utf8(component->name()));
+    ErrorNumber([&] { component->ReadProperty(u"FW-Folder"); });
+    component->CodeModule()->CountOfLines();
+  }
+  EXPECT_EQ(files->reads, 1 + with_code);
+
+  auto module = project->FindComponent(u"modMain");
+  dir.Write("modMain.bas", "Attribute VB_Name = \"modMain\"\r\nSub Changed()\r\nEnd Sub\r\n");
+  module->Reload();
+  EXPECT_EQ(module->CodeModule()->Lines(1, 2), u"Sub Changed()\r\nEnd Sub");
+  EXPECT_EQ(files->reads, 2 + with_code);
 }
 
 TEST_F(IdeTest, MissingComponentIsReportedByProjectLineAndTheRestOpens) {

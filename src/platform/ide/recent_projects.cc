@@ -38,18 +38,22 @@ std::vector<fs::path> RecentProjects::List() const {
 
 void RecentProjects::Add(const fs::path& project) {
   fs::path real = RealPath(project);
-  std::vector<fs::path> list = List();
-  std::erase_if(list, [&](const fs::path& p) { return RealPath(p) == real; });
-  list.insert(list.begin(), real);
-  if (list.size() > limit_) list.resize(limit_);
-  Store(list);
+  registry_.WriteTogether([&] {
+    std::vector<fs::path> list = List();
+    std::erase_if(list, [&](const fs::path& p) { return RealPath(p) == real; });
+    list.insert(list.begin(), real);
+    if (list.size() > limit_) list.resize(limit_);
+    Store(list);
+  });
 }
 
 void RecentProjects::Remove(const fs::path& project) {
   fs::path real = RealPath(project);
-  std::vector<fs::path> list = List();
-  std::erase_if(list, [&](const fs::path& p) { return RealPath(p) == real; });
-  Store(list);
+  registry_.WriteTogether([&] {
+    std::vector<fs::path> list = List();
+    std::erase_if(list, [&](const fs::path& p) { return RealPath(p) == real; });
+    Store(list);
+  });
 }
 
 void RecentProjects::Store(const std::vector<fs::path>& list) {

@@ -26,9 +26,10 @@ class FaultFileSystem : public FileSystem {
     ++reads;
     return base_->ReadFile(path, contents, stamp);
   }
-  Status ReadFileHead(const std::string& path, size_t max_bytes, std::string& contents, bool& whole) override {
+  Status ReadFileHead(const std::string& path, size_t max_bytes, std::string& contents, bool& whole,
+                      FileStamp& stamp) override {
     ++reads;
-    return base_->ReadFileHead(path, max_bytes, contents, whole);
+    return base_->ReadFileHead(path, max_bytes, contents, whole, stamp);
   }
   Status WriteFile(const std::string& path, std::string_view contents, unsigned mode) override {
     if (++writes == fail_write_at) {

@@ -81,11 +81,12 @@ class Posix : public FileSystem {
 
   Status ReadFile(const std::string& path, std::string& contents, FileStamp& stamp) override {
     bool whole = false;
-    return Read(path, std::string::npos, contents, whole, &stamp);
+    return Read(path, std::string::npos, contents, whole, stamp);
   }
 
-  Status ReadFileHead(const std::string& path, size_t max_bytes, std::string& contents, bool& whole) override {
-    return Read(path, max_bytes, contents, whole, nullptr);
+  Status ReadFileHead(const std::string& path, size_t max_bytes, std::string& contents, bool& whole,
+                      FileStamp& stamp) override {
+    return Read(path, max_bytes, contents, whole, stamp);
   }
 
   Status WriteFile(const std::string& path, std::string_view contents, unsigned mode) override {
@@ -145,7 +146,7 @@ class Posix : public FileSystem {
     return Status::Ok();
   }
  private:
-  Status Read(const std::string& path, size_t max_bytes, std::string& contents, bool& whole, FileStamp* stamp) {
+  Status Read(const std::string& path, size_t max_bytes, std::string& contents, bool& whole, FileStamp& stamp) {
     // O_NONBLOCK: opening a FIFO or a device must not wait for a writer;
     // whatever is not a regular file is refused before the first read.
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
@@ -180,7 +181,7 @@ class Posix : public FileSystem {
       return TooLarge(path);
     }
     if (!whole && contents.size() >= static_cast<size_t>(st.st_size)) whole = true;
-    if (stamp) *stamp = StampOf(st);
+    stamp = StampOf(st);
     return Status::Ok();
   }
 };

@@ -53,8 +53,9 @@ class FileSystem {
   // kMaxWholeRead.
   virtual Status ReadFile(const std::string& path, std::string& contents, FileStamp& stamp) = 0;
   // The file's first `max_bytes` bytes (all of it when shorter); `whole`
-  // tells whether that is the whole file.
-  virtual Status ReadFileHead(const std::string& path, size_t max_bytes, std::string& contents, bool& whole) = 0;
+  // tells whether that is the whole file; the stamp is that of the file read.
+  virtual Status ReadFileHead(const std::string& path, size_t max_bytes, std::string& contents, bool& whole,
+                              FileStamp& stamp) = 0;
   // Creates or truncates the file with permissions `mode`, writes it and
   // flushes it to the disk before returning.
   virtual Status WriteFile(const std::string& path, std::string_view contents, unsigned mode) = 0;
@@ -69,6 +70,10 @@ class FileSystem {
   Status ReadFile(const std::string& path, std::string& contents) {
     FileStamp ignored;
     return ReadFile(path, contents, ignored);
+  }
+  Status ReadFileHead(const std::string& path, size_t max_bytes, std::string& contents, bool& whole) {
+    FileStamp ignored;
+    return ReadFileHead(path, max_bytes, contents, whole, ignored);
   }
 };
 

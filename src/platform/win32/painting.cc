@@ -73,8 +73,7 @@ std::shared_ptr<gdi::Surface> SurfaceOf(HWND top) {
   Window* w = Find(top);
   if (w == nullptr || w->width < 1 || w->height < 1) return nullptr;
   if (!w->surface || w->surface->width() != w->width || w->surface->height() != w->height) {
-    w->surface = std::make_shared<gdi::Surface>(w->width, w->height, gdi::Surface::Format::kColor32);
-    w->surface->Fill(w->surface->Bounds(), gdi::GetSysColor(gdi::COLOR_WINDOW));
+    w->surface = std::make_shared<gdi::Surface>(w->width, w->height, gdi::GetSysColor(gdi::COLOR_WINDOW));
   }
   return w->surface;
 }
@@ -212,8 +211,7 @@ std::shared_ptr<gdi::Surface> ComposeScreen() {
   WindowState& ctx = Current();
   const session::Screen& screen = ctx.screen();
   auto out = std::make_shared<gdi::Surface>(std::max(1, screen.width), std::max(1, screen.height),
-                                            gdi::Surface::Format::kColor32);
-  out->Fill(out->Bounds(), gdi::GetSysColor(gdi::COLOR_BACKGROUND));
+                                            gdi::GetSysColor(gdi::COLOR_BACKGROUND));
   auto lay = [&](const gdi::Surface& s, POINT at) { CopyRows(s, s.Bounds(), *out, at); };
   for (HWND h : ctx.windows().Handles()) {
     const Window* w = Find(h);

@@ -10,11 +10,13 @@ HKEY RootKey(com::RegistryRoot root) {
   return root == com::RegistryRoot::kClassesRoot ? HKEY_CLASSES_ROOT : HKEY_CURRENT_USER;
 }
 
-[[noreturn]] void Fail(LONG code, const std::u16string& key, Registry& registry) {
+[[noreturn]] void Fail(LONG code, const std::u16string& what, Registry& registry) {
   std::u16string why = u"error " + com::DecimalText(code);
   if (std::string problem = registry.Problem(); !problem.empty()) why += u": " + com::FromUtf8(problem);
-  throw com::Error(code, u"Registry", u"Cannot write the registry key '" + key + u"' (" + why + u").");
+  throw com::Error(code, u"Registry", u"Cannot write " + what + u" (" + why + u").");
 }
+
+std::u16string KeyNamed(const std::u16string& key) { return u"the registry key '" + key + u"'"; }
 
 // Closes the handle however the caller leaves.
 class KeyHandle {
@@ -45,7 +47,7 @@ void ComStore::Set(com::RegistryRoot root, const std::u16string& key, const std:
     result = registry_.RegSetValueExA(handle.get(), com::ToAnsi(name).c_str(), 0, type,
                                       reinterpret_cast<const BYTE*>(data.data()), static_cast<DWORD>(data.size()));
   }
-  if (result != ERROR_SUCCESS) Fail(result, key, registry_);
+  if (result != ERROR_SUCCESS) Fail(result, KeyNamed(key), registry_);
 }
 
 void ComStore::SetString(com::RegistryRoot root, const std::u16string& key, const std::u16string& name,
@@ -126,7 +128,12 @@ void ComStore::DeleteTree(com::RegistryRoot root, const std::u16string& key) {
   // The registry deletes only keys without sub-keys: the deepest go first.
   for (const std::u16string& sub : SubKeys(root, key)) DeleteTree(root, key + u"\\" + sub);
   LONG result = registry_.RegDeleteKeyA(RootKey(root), com::ToAnsi(key).c_str());
-  if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) Fail(result, key, registry_);
+  if (result != ERROR_SUCCESS && result != ERROR_FILE_NOT_FOUND) Fail(result, KeyNamed(key), registry_);
+}
+
+void ComStore::WriteTogether(const std::function<void()>& writes) {
+  LONG result = registry_.Together(writes);
+  if (result != ERROR_SUCCESS) Fail(result, u"the registry file", registry_);
 }
 
 }  // namespace winreg

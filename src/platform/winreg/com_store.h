@@ -20,6 +20,7 @@ class ComStore final : public com::RegistryStore {
   std::vector<std::u16string> SubKeys(com::RegistryRoot root, const std::u16string& key) override;
   bool KeyExists(com::RegistryRoot root, const std::u16string& key) override;
   void DeleteTree(com::RegistryRoot root, const std::u16string& key) override;
+  void WriteTogether(const std::function<void()>& writes) override;
 
  private:
   void Set(com::RegistryRoot root, const std::u16string& key, const std::u16string& name, DWORD type,

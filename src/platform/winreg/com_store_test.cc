@@ -1,9 +1,14 @@
 #include "platform/winreg/com_store.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "platform/com/class_registry.h"
 #include "platform/com/errors.h"
+#include "platform/com/text.h"
+#include "platform/os/fault_file_system.h"
 #include "platform/winreg/registry.h"
 
 namespace winreg {
@@ -57,6 +62,43 @@ TEST_F(ComStoreTest, SelfRegistrationDecidesWhatCanBeCreated) {
   EXPECT_TRUE(store_.KeyExists(RegistryRoot::kClassesRoot, u"Other.Thing"));
   EXPECT_THROW(create(), com::Error);
   EXPECT_EQ(registry_.OpenKeyCount(), 0);
+}
+
+// A server's registration is many values but one write of the registry
+// file; one that cannot be written is an error that names the file.
+TEST(ComStoreFileTest, SelfRegistrationWritesTheFileOnce) {
+  std::string dir = testing::TempDir();
+  if (!dir.ends_with('/')) dir += '/';
+  dir += "fernwick-com-store-XXXXXX";
+  ASSERT_NE(::mkdtemp(dir.data()), nullptr);
+  const std::string path = dir + "/registry.reg";
+  com::InprocServer server(u"C:\\Addins\\Counter.dll", u"Counter");
+  server.AddClass({u"Counter.clsCounter", kClsid, u"A counter", [] { return std::make_shared<clsCounter>(); }});
+  server.AddClass({u"Counter.clsOther", u"{1B6C2B0E-5D1A-4C47-9E35-1A2B3C4D5E6F}", u"Another", nullptr});
+  for (bool fails : {true, false}) {
+    SCOPED_TRACE(fails ? "the write fails" : "the write succeeds");
+    auto fs = std::make_shared<os::FaultFileSystem>();
+    fs->fail_rename_at = fails ? 1 : 0;
+    Registry registry(std::make_unique<RegistryFile>(path, fs));
+    ComStore store(registry);
+    if (fails) {
+      try {
+        server.RegisterServer(store);
+        ADD_FAILURE() << "registered";
+      } catch (const com::Error& e) {
+        EXPECT_NE(com::ToUtf8(e.description()).find(path), std::string::npos) << com::ToUtf8(e.description());
+      }
+      EXPECT_FALSE(std::filesystem::exists(path));
+      continue;
+    }
+    server.RegisterServer(store);
+    EXPECT_EQ(fs->renames, 1);
+    server.RegisterServer(store);  // nothing changes: nothing is written
+    EXPECT_EQ(fs->renames, 1);
+    EXPECT_EQ(store.GetString(RegistryRoot::kClassesRoot, u"Counter.clsOther\\CLSID", u""),
+              u"{1B6C2B0E-5D1A-4C47-9E35-1A2B3C4D5E6F}");
+  }
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(ComStoreTest, KeysIgnoreCaseAndValuesKeepTheirType) {

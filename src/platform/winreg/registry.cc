@@ -97,6 +97,12 @@ LONG Registry::Change(const std::function<LONG(Hive&)>& change) {
   return file_ ? file_->Update(change) : change(memory_);
 }
 
+LONG Registry::Together(const std::function<void()>& changes) {
+  if (file_) return file_->Together(changes);
+  changes();
+  return ERROR_SUCCESS;
+}
+
 LONG Registry::Resolve(HKEY hKey, OpenKey& key) const {
   if (Hive::IsRoot(hKey)) {
     key = {hKey, {}, KEY_ALL_ACCESS};

@@ -49,6 +49,11 @@ class Registry {
                         DWORD* lpcValues, DWORD* lpcbMaxValueNameLen, DWORD* lpcbMaxValueLen,
                         DWORD* lpcbSecurityDescriptor, void* lpftLastWriteTime);
 
+  // Ours: runs `changes` so that they reach the registry file together,
+  // written once (see RegistryFile::Together); ERROR_SUCCESS, or why the
+  // file could not take them.
+  LONG Together(const std::function<void()>& changes);
+
   // Handles opened and not yet closed (the roots do not count).
   int OpenKeyCount() const { return static_cast<int>(open_.size()); }
 

@@ -49,34 +49,73 @@ bool RegistryFile::Refresh() {
   return true;
 }
 
-const Hive* RegistryFile::Load() { return Refresh() ? &hive_ : nullptr; }
+const Hive* RegistryFile::Load() {
+  if (batch_ && batch_->failure == ERROR_SUCCESS) return &batch_->hive;
+  return Refresh() ? &hive_ : nullptr;
+}
 
 LONG RegistryFile::Fail(LONG code, const Status& status) {
   problem_ = status.message();
   return code;
 }
 
-LONG RegistryFile::Update(const std::function<LONG(Hive&)>& change) {
+LONG RegistryFile::Begin(std::string& target, std::unique_ptr<os::FileLock>& lock) {
   // A registry file that is a link to another file (kept with other
   // configuration files, say) stays a link: the file it leads to is replaced.
-  const std::string target = fs_->ResolveLinks(path_);
+  target = fs_->ResolveLinks(path_);
   Status status = fs_->CreateDirectories(os::FolderOf(target));
   if (!status.ok()) return Fail(ERROR_WRITE_FAULT, status);
-  std::unique_ptr<os::FileLock> lock;
   status = fs_->Lock(target + ".lock", lock);
   if (!status.ok()) return Fail(ERROR_WRITE_FAULT, status);
+  return Refresh() ? ERROR_SUCCESS : ERROR_BADDB;
+}
 
-  if (!Refresh()) return ERROR_BADDB;
-  Hive changed = hive_;
-  LONG result = change(changed);
-  if (result != ERROR_SUCCESS || changed == hive_) return result;
-
-  status = os::ReplaceFile(*fs_, target, FormatRegFile(changed));
+LONG RegistryFile::Write(const std::string& target, Hive changed) {
+  if (changed == hive_) return ERROR_SUCCESS;
+  Status status = os::ReplaceFile(*fs_, target, FormatRegFile(changed));
   if (!status.ok()) return Fail(ERROR_WRITE_FAULT, status);
   hive_ = std::move(changed);
   stamp_ = fs_->Stat(path_);
   problem_.clear();
   return ERROR_SUCCESS;
+}
+
+LONG RegistryFile::Update(const std::function<LONG(Hive&)>& change) {
+  if (batch_) {
+    if (batch_->failure != ERROR_SUCCESS) return batch_->failure;
+    Hive changed = batch_->hive;
+    LONG result = change(changed);
+    if (result == ERROR_SUCCESS) batch_->hive = std::move(changed);
+    return result;
+  }
+  std::string target;
+  std::unique_ptr<os::FileLock> lock;
+  if (LONG failure = Begin(target, lock); failure != ERROR_SUCCESS) return failure;
+  Hive changed = hive_;
+  LONG result = change(changed);
+  if (result != ERROR_SUCCESS) return result;
+  return Write(target, std::move(changed));
+}
+
+LONG RegistryFile::Together(const std::function<void()>& changes) {
+  if (batch_) {
+    changes();
+    return ERROR_SUCCESS;
+  }
+  batch_ = std::make_unique<Batch>();
+  batch_->failure = Begin(batch_->target, batch_->lock);
+  if (batch_->failure == ERROR_SUCCESS) batch_->hive = hive_;
+  auto finish = [this] {
+    std::unique_ptr<Batch> batch = std::move(batch_);
+    return batch->failure != ERROR_SUCCESS ? batch->failure : Write(batch->target, std::move(batch->hive));
+  };
+  try {
+    changes();
+  } catch (...) {
+    finish();
+    throw;
+  }
+  return finish();
 }
 
 std::string DefaultRegistryPath() {

@@ -40,13 +40,34 @@ class RegistryFile {
   // then left as it was).
   LONG Update(const std::function<LONG(Hive&)>& change);
 
+  // Runs `changes` so that the Updates it makes reach the file together:
+  // one lock, one read and at most one replacement of the file, when it
+  // returns or throws. Reads meanwhile see the changes made so far. Returns
+  // ERROR_SUCCESS, or the failure to lock, read or write the file (which is
+  // then left as it was, and the Updates inside fail with it or are lost).
+  // Nested calls join the outer one.
+  LONG Together(const std::function<void()>& changes);
+
   // What went wrong with the file at the last look or change, naming the
   // file (and the line, for a syntax error); empty when all is well.
   const std::string& problem() const { return problem_; }
 
  private:
+  // The latest content, under the lock held in `lock`; ERROR_SUCCESS or
+  // why it cannot be changed.
+  LONG Begin(std::string& target, std::unique_ptr<os::FileLock>& lock);
+  // Replaces the file with `changed` when it differs from what is there.
+  LONG Write(const std::string& target, Hive changed);
   bool Refresh();
   LONG Fail(LONG code, const os::Status& status);
+
+  // The changes of a Together call, not yet written.
+  struct Batch {
+    LONG failure = ERROR_SUCCESS;
+    std::string target;
+    std::unique_ptr<os::FileLock> lock;
+    Hive hive;
+  };
 
   std::string path_;
   std::shared_ptr<os::FileSystem> fs_;
@@ -55,6 +76,7 @@ class RegistryFile {
   bool loaded_ = false;
   bool broken_ = false;
   std::string problem_;
+  std::unique_ptr<Batch> batch_;
 };
 
 // FERNWICK_REGISTRY when set, else $XDG_CONFIG_HOME/fernwick/registry.reg,

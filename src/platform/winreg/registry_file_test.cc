@@ -237,6 +237,41 @@ TEST_F(RegistryFileTest, AFailedWriteOrRenameLeavesTheOldFileWhole) {
   }
 }
 
+// Changes made together take the lock once and replace the file once;
+// reads in between see them. When that one write fails, none of them is
+// kept and the old file stays whole.
+TEST_F(RegistryFileTest, ChangesMadeTogetherAreWrittenOnce) {
+  for (bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the write fails" : "the write succeeds");
+    std::filesystem::remove_all(dir_ + "/config");
+    ASSERT_EQ(SetDword(*Open(), "Old", 7), ERROR_SUCCESS);
+    const std::string before = ReadAll(path_);
+    auto fs = std::make_shared<os::FaultFileSystem>();
+    fs->fail_rename_at = fails ? 1 : 0;
+    auto reg = Open(fs);
+    LONG result = reg->Together([&] {
+      for (uint32_t i = 1; i <= 3; ++i) EXPECT_EQ(SetDword(*reg, "New" + std::to_string(i), i), ERROR_SUCCESS);
+      EXPECT_EQ(reg->Together([&] { SetDword(*reg, "Inner", 4); }), ERROR_SUCCESS);  // joins, writes nothing yet
+      EXPECT_EQ(GetDword(*reg, "New3"), 3u);
+      EXPECT_EQ(fs->renames, 0);
+    });
+    EXPECT_EQ(fs->renames, 1);
+    EXPECT_EQ(TemporaryFiles(), 0);
+    auto fresh = Open();
+    EXPECT_EQ(GetDword(*fresh, "Old"), 7u);
+    if (fails) {
+      EXPECT_EQ(result, ERROR_WRITE_FAULT);
+      EXPECT_NE(reg->Problem().find(path_), std::string::npos) << reg->Problem();
+      EXPECT_EQ(ReadAll(path_), before);
+      EXPECT_EQ(GetDword(*reg, "New1"), std::nullopt);
+    } else {
+      EXPECT_EQ(result, ERROR_SUCCESS);
+      EXPECT_EQ(GetDword(*fresh, "New1"), 1u);
+      EXPECT_EQ(GetDword(*fresh, "Inner"), 4u);
+    }
+  }
+}
+
 // A user's own file: what they set by hand (mode, comments, a read-only
 // file) stays, damage is refused at its line. Each write runs as a user
 // without rights when the tests run as the super-user, who may write any
