@@ -1,6 +1,7 @@
 #include "addin/engine/cls_line.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 
 #include "platform/com/error.h"
@@ -68,6 +69,8 @@ void clsLine::ClearChildren() {
   child_count_ = 0;
 }
 
+// Counted by the arena and by every line's control block (one allocation
+// each): the blocks go with the last of them.
 class LineArena::Blocks {
  public:
   void* Allocate(size_t size, size_t align) {
@@ -81,25 +84,39 @@ class LineArena::Blocks {
     return blocks_.back().get() + at;
   }
 
+  void Ref() { refs_.fetch_add(1, std::memory_order_relaxed); }
+  void Unref() {
+    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
+  }
+
  private:
   static constexpr size_t kBlockSize = 64 * 1024;
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
   size_t block_size_ = 0;
   size_t used_ = 0;
+  std::atomic<uint32_t> refs_{1};
 };
 
 // Hands out arena room for a line and its control block; gives nothing
-// back one by one.
+// back one by one. Each allocation counts once until it is given back, so
+// copies of the allocator (the control block keeps one) are plain pointers
+// and the control block of a line stays small.
 template <class T>
 class LineAllocator {
  public:
   using value_type = T;
-  explicit LineAllocator(std::shared_ptr<LineArena::Blocks> blocks) : blocks_(std::move(blocks)) {}
+  explicit LineAllocator(LineArena::Blocks* blocks) : blocks_(blocks) {}
   template <class U>
   LineAllocator(const LineAllocator<U>& other) : blocks_(other.blocks_) {}  // NOLINT: rebinding
 
-  T* allocate(size_t n) { return static_cast<T*>(blocks_->Allocate(n * sizeof(T), alignof(T))); }
-  void deallocate(T*, size_t) noexcept {}
+  T* allocate(size_t n) {
+    T* room = static_cast<T*>(blocks_->Allocate(n * sizeof(T), alignof(T)));
+    blocks_->Ref();
+    return room;
+  }
+  // The last one frees the blocks, this room among them; nothing touches
+  // it afterwards.
+  void deallocate(T*, size_t) noexcept { blocks_->Unref(); }
 
   template <class U>
   bool operator==(const LineAllocator<U>& other) const { return blocks_ == other.blocks_; }
@@ -107,11 +124,15 @@ class LineAllocator {
  private:
   template <class U>
   friend class LineAllocator;
-  std::shared_ptr<LineArena::Blocks> blocks_;
+  LineArena::Blocks* blocks_;
 };
 
+LineArena::~LineArena() {
+  if (blocks_) blocks_->Unref();
+}
+
 std::shared_ptr<clsLine> LineArena::NewLine() {
-  if (!blocks_) blocks_ = std::make_shared<Blocks>();
+  if (!blocks_) blocks_ = new Blocks();
   return std::allocate_shared<clsLine>(LineAllocator<clsLine>(blocks_));
 }
 

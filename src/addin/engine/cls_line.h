@@ -88,13 +88,18 @@ class clsLine final : public com::Object, public std::enable_shared_from_this<cl
 // until then.
 class LineArena {
  public:
+  LineArena() = default;
+  LineArena(const LineArena&) = delete;
+  LineArena& operator=(const LineArena&) = delete;
+  ~LineArena();
+
   std::shared_ptr<clsLine> NewLine();
 
  private:
   class Blocks;
   template <class T>
   friend class LineAllocator;
-  std::shared_ptr<Blocks> blocks_;
+  Blocks* blocks_ = nullptr;
 };
 
 // MakeLine: a new line with the text, its lower-case form and the id.

@@ -29,7 +29,7 @@
 #include "addin/engine/line_tree.h"
 
 #include <typeinfo>
-#include <unordered_map>
+#include <utility>
 
 #include "addin/engine/line_tree_builder.h"
 #include "platform/com/text.h"
@@ -42,8 +42,10 @@ enum class Keyword {
   kProcedure, kEnd, kLoop, kNext, kWend, kHashEnd,
 };
 
+// A short table searched in order: most words differ in length from every
+// keyword, so nearly every comparison ends at the length.
 Keyword Classify(std::u16string_view word) {
-  static const std::unordered_map<std::u16string_view, Keyword> kKeywords = {
+  static constexpr std::pair<std::u16string_view, Keyword> kKeywords[] = {
       {u"for", Keyword::kFor},         {u"do", Keyword::kDo},
       {u"while", Keyword::kWhile},     {u"if", Keyword::kIf},
       {u"#if", Keyword::kHashIf},      {u"with", Keyword::kWith},
@@ -55,8 +57,10 @@ Keyword Classify(std::u16string_view word) {
       {u"loop", Keyword::kLoop},       {u"next", Keyword::kNext},
       {u"wend", Keyword::kWend},       {u"#end", Keyword::kHashEnd},
   };
-  auto it = kKeywords.find(word);
-  return it == kKeywords.end() ? Keyword::kOther : it->second;
+  for (const auto& [keyword, kind] : kKeywords) {
+    if (keyword == word) return kind;
+  }
+  return Keyword::kOther;
 }
 
 // An If (or #If) is a block If when nothing follows its last "then"; with

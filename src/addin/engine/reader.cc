@@ -45,20 +45,28 @@ bool ContinuesOnNextLine(std::u16string_view line) {
 
 }  // namespace
 
-std::u16string CleanUpWhitespace(std::u16string_view text) {
-  std::u16string out;
-  out.reserve(text.size());
+size_t CleanUpWhitespace(std::u16string_view text, char16_t* out) {
+  size_t n = 0;
   const size_t size = text.size();
   for (size_t i = 0; i < size;) {
-    size_t end = i;
-    while (end < size && text[end] != u' ' && text[end] != u'\t') ++end;
-    out.append(text.substr(i, end - i));  // a run without blanks stays as it is
-    if (end == size) break;
-    i = end + 1;
-    while (i < size && (text[i] == u' ' || text[i] == u'\t')) ++i;
+    char16_t c = text[i];
+    if (c != u' ' && c != u'\t') {
+      out[n++] = c;
+      ++i;
+      continue;
+    }
+    size_t end = i + 1;
+    while (end < size && (text[end] == u' ' || text[end] == u'\t')) ++end;
     // A run of blanks becomes one space, or nothing before a line break.
-    if (!(i + 1 < size && text[i] == u'\r' && text[i + 1] == u'\n')) out.push_back(u' ');
+    if (!(end + 1 < size && text[end] == u'\r' && text[end + 1] == u'\n')) out[n++] = u' ';
+    i = end;
   }
+  return n;
+}
+
+std::u16string CleanUpWhitespace(std::u16string_view text) {
+  std::u16string out(text.size(), u'\0');
+  out.resize(CleanUpWhitespace(text, out.data()));
   return out;
 }
 
@@ -70,14 +78,22 @@ std::u16string ProcessedText(std::u16string_view statement) {
 
 void ProcessText(std::u16string_view statement, std::u16string& p) {
   p.resize(statement.size());
-  // One pass lower-cases and notes which of the later steps have work.
-  bool quote = false, apostrophe = false, colon = false;
+  // One pass lower-cases the ASCII letters and notes which of the later
+  // steps have work; written without branches, so that the compiler does
+  // many characters at once. Other letters are rare and done after.
+  bool quote = false, apostrophe = false, colon = false, other = false;
   for (size_t i = 0; i < statement.size(); ++i) {
     const char16_t c = statement[i];
-    p[i] = com::LowerChar(c);
+    p[i] = static_cast<char16_t>(c + (static_cast<char16_t>(c - u'A') < 26u ? 32 : 0));
     quote |= c == u'"';
     apostrophe |= c == u'\'';
     colon |= c == u':';
+    other |= c >= 0x80;
+  }
+  if (other) {
+    for (size_t i = 0; i < statement.size(); ++i) {
+      if (statement[i] >= 0x80) p[i] = com::LowerNonAscii(statement[i]);
+    }
   }
   if (quote) {
     // Doubled quotes first: escaped quotes and empty literals alike. A
@@ -121,8 +137,10 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
   // The statements' texts are views into the cleaned text, which the
   // records share; only joined lines and processed texts need room of
   // their own, side by side in the arena's chunks.
-  const auto text = std::make_shared<const std::u16string>(CleanUpWhitespace(code_text));
-  const std::vector<std::u16string_view> lines = SplitPhysicalLines(*text);
+  TextChunk* chunk = TextChunk::New(code_text.size());
+  const SharedText text(chunk, 0, CleanUpWhitespace(code_text, chunk->chars()));
+  chunk->Unref();  // `text` holds it now
+  const std::vector<std::u16string_view> lines = SplitPhysicalLines(text);
   const size_t n = lines.size();
 
   auto stack = std::make_shared<clsStack>();
@@ -174,7 +192,7 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
     SharedText content;
     if (!joins_next[i]) {
       std::u16string_view own = com::Trim(line);
-      content = SharedText(text, static_cast<size_t>(own.data() - text->data()), own.size());
+      content = text.Substr(static_cast<size_t>(own.data() - text.view().data()), own.size());
     } else {
       joined.clear();
       for (size_t j = i;; ++j) {

@@ -27,5 +27,8 @@ void ProcessText(std::u16string_view statement, std::u16string& processed);  // 
 // Step one of reading: tabs become spaces, every run of spaces becomes one,
 // and no line ends with a space.
 std::u16string CleanUpWhitespace(std::u16string_view code_text);
+// The same into `out`, which has room for code_text.size() characters;
+// returns the length of the cleaned text.
+size_t CleanUpWhitespace(std::u16string_view code_text, char16_t* out);
 
 }  // namespace engine

@@ -4,6 +4,11 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <new>
+#include <stdexcept>
+#include <utility>
 #include <initializer_list>
 #include <memory>
 #include <ostream>
@@ -13,17 +18,61 @@
 
 namespace engine {
 
+// A block of characters that SharedTexts share, counted by them: one
+// allocation holds the count and the characters.
+class TextChunk {
+ public:
+  // Room for `capacity` characters, left unset; one reference, the caller's.
+  static TextChunk* New(size_t capacity) {
+    if (capacity > kMaxLength) throw std::length_error("text too long");
+    void* room = ::operator new(sizeof(TextChunk) + capacity * sizeof(char16_t));
+    return new (room) TextChunk();
+  }
+  char16_t* chars() { return reinterpret_cast<char16_t*>(this + 1); }
+  void Ref() { refs_.fetch_add(1, std::memory_order_relaxed); }
+  void Unref() {
+    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      this->~TextChunk();
+      ::operator delete(this);
+    }
+  }
+
+  static constexpr size_t kMaxLength = UINT32_MAX;
+
+ private:
+  TextChunk() = default;
+  std::atomic<uint32_t> refs_{1};
+  uint32_t unused_ = 0;  // keeps the characters 8-byte aligned
+};
+
 class SharedText {
  public:
   SharedText() = default;
   SharedText(std::u16string_view text) { Assign(text); }  // NOLINT: implicit, it stands in for a string
   SharedText(const std::u16string& text) { Assign(text); }  // NOLINT
   SharedText(const char16_t* text) { Assign(text); }        // NOLINT
-  // A part of a buffer that many texts share.
-  SharedText(std::shared_ptr<const std::u16string> storage, size_t offset, size_t length)
-      : storage_(storage, storage->data() + offset), length_(length) {}
+  // A part of a chunk that many texts share; takes a reference of its own.
+  SharedText(TextChunk* chunk, size_t offset, size_t length)
+      : chunk_(chunk), offset_(static_cast<uint32_t>(offset)), length_(static_cast<uint32_t>(length)) {
+    if (chunk_) chunk_->Ref();
+  }
 
-  std::u16string_view view() const { return {storage_.get(), length_}; }
+  SharedText(const SharedText& other) : chunk_(other.chunk_), offset_(other.offset_), length_(other.length_) {
+    if (chunk_) chunk_->Ref();
+  }
+  SharedText(SharedText&& other) noexcept
+      : chunk_(std::exchange(other.chunk_, nullptr)), offset_(other.offset_), length_(std::exchange(other.length_, 0)) {}
+  SharedText& operator=(SharedText other) noexcept {
+    std::swap(chunk_, other.chunk_);
+    std::swap(offset_, other.offset_);
+    std::swap(length_, other.length_);
+    return *this;
+  }
+  ~SharedText() {
+    if (chunk_) chunk_->Unref();
+  }
+
+  std::u16string_view view() const { return {chunk_ ? chunk_->chars() + offset_ : nullptr, length_}; }
   operator std::u16string_view() const { return view(); }  // NOLINT
   std::u16string str() const { return std::u16string(view()); }
 
@@ -31,12 +80,10 @@ class SharedText {
   bool empty() const { return length_ == 0; }
 
   // The text from `position` on, without copying it.
-  SharedText Suffix(size_t position) const {
-    SharedText suffix = *this;
-    position = std::min(position, length_);
-    suffix.storage_ = std::shared_ptr<const char16_t>(storage_, storage_.get() + position);
-    suffix.length_ -= position;
-    return suffix;
+  SharedText Suffix(size_t position) const { return Substr(position, length_); }
+  SharedText Substr(size_t position, size_t length) const {
+    position = std::min<size_t>(position, length_);
+    return SharedText(chunk_, offset_ + position, std::min<size_t>(length, length_ - position));
   }
 
   friend bool operator==(const SharedText& a, std::u16string_view b) { return a.view() == b; }
@@ -44,39 +91,52 @@ class SharedText {
  private:
   // A text of its own takes one allocation: characters and count together.
   void Assign(std::u16string_view text) {
-    length_ = text.size();
     if (text.empty()) return;
-    std::shared_ptr<char16_t[]> chars = std::make_shared_for_overwrite<char16_t[]>(text.size());
-    char16_t* first = chars.get();
-    std::copy(text.begin(), text.end(), first);
-    storage_ = std::shared_ptr<const char16_t>(std::move(chars), first);
+    chunk_ = TextChunk::New(text.size());
+    std::copy(text.begin(), text.end(), chunk_->chars());
+    length_ = static_cast<uint32_t>(text.size());
   }
 
-  // Points at the first character; shares ownership of the whole buffer.
-  std::shared_ptr<const char16_t> storage_;
-  size_t length_ = 0;
+  TextChunk* chunk_ = nullptr;
+  uint32_t offset_ = 0;
+  uint32_t length_ = 0;
 };
 
-// The texts one build makes (sort keys, error lines) share large chunks:
-// one allocation per chunk instead of one per text. A chunk lives as long
-// as a text in it, so the texts die with the tree.
+// The texts one build makes (processed texts, sort keys, error lines)
+// share large chunks: one allocation per chunk instead of one per text. A
+// chunk lives as long as a text in it, so the texts die with the tree.
 class TextArena {
  public:
+  TextArena() = default;
+  TextArena(const TextArena&) = delete;
+  TextArena& operator=(const TextArena&) = delete;
+  ~TextArena() {
+    if (chunk_) chunk_->Unref();
+  }
+
   SharedText Add(std::initializer_list<std::u16string_view> parts) {
     size_t length = 0;
     for (std::u16string_view part : parts) length += part.size();
-    if (!chunk_ || chunk_->capacity() - chunk_->size() < length) {
-      chunk_ = std::make_shared<std::u16string>();
-      chunk_->reserve(std::max(length, kChunkSize));
+    if (length == 0) return {};
+    if (!chunk_ || capacity_ - used_ < length) {
+      if (chunk_) chunk_->Unref();
+      capacity_ = std::max(length, kChunkSize);
+      chunk_ = TextChunk::New(capacity_);
+      used_ = 0;
     }
-    const size_t start = chunk_->size();
-    for (std::u16string_view part : parts) chunk_->append(part);  // within the capacity: never moves
+    const size_t start = used_;
+    for (std::u16string_view part : parts) {
+      std::copy(part.begin(), part.end(), chunk_->chars() + used_);
+      used_ += part.size();
+    }
     return SharedText(chunk_, start, length);
   }
 
  private:
   static constexpr size_t kChunkSize = 8192;
-  std::shared_ptr<std::u16string> chunk_;
+  TextChunk* chunk_ = nullptr;
+  size_t used_ = 0;
+  size_t capacity_ = 0;
 };
 
 // Texts that live as long as the store, side by side in large chunks: one

@@ -52,11 +52,21 @@ ComponentSourceResult ReadComponentSource(std::string_view bytes, const CodePage
   }
   result.source.vb_name = header.name();
 
-  std::u16string& code = result.source.code_text;
-  code.reserve(decoded.text.size() + lines.size());  // LF line ends may become CR LF
-  result.source.file_lines.reserve(lines.size() - std::min(lines.size(), header.code_begin));
+  // The code lines are found first, so that the code text takes the room
+  // it needs and no more.
+  std::vector<bool> is_code(lines.size(), false);
+  size_t code_lines = 0, code_size = 0;
   for (size_t i = header.code_begin; i < lines.size(); ++i) {
     if (IsAttributeLine(lines[i]) || IsPadding(lines[i])) continue;
+    is_code[i] = true;
+    ++code_lines;
+    code_size += lines[i].size();
+  }
+  std::u16string& code = result.source.code_text;
+  code.reserve(code_size + 2 * code_lines);
+  result.source.file_lines.reserve(code_lines);
+  for (size_t i = header.code_begin; i < lines.size(); ++i) {
+    if (!is_code[i]) continue;
     if (!result.source.file_lines.empty()) code += u"\r\n";
     code += lines[i];
     result.source.file_lines.push_back(static_cast<int32_t>(i + 1));

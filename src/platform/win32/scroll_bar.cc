@@ -1,8 +1,12 @@
 #include "platform/win32/scroll_bar.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/gdi/gdi.h"
+#include "platform/win32/packing.h"
+#include "platform/win32/painting.h"
+#include "platform/win32/window_api.h"
 
 namespace win32 {
 namespace {
@@ -66,6 +70,35 @@ int32_t VerticalScrollBar::DragPos(int32_t y) const {
   // Rounded to the nearest position, as the thumb follows the pointer.
   const int64_t delta = (moved >= 0 ? moved + travel / 2 : moved - travel / 2) / travel;
   return static_cast<int32_t>(std::clamp<int64_t>(drag_pos_ + delta, min_, max_pos()));
+}
+
+bool VerticalScrollBar::ButtonDown(HWND owner, int32_t x, int32_t y) {
+  const int32_t code = HitTest(x, y);
+  if (code < 0) return false;
+  if (code == SB_THUMBTRACK) {
+    BeginDrag(y);
+  } else {
+    pressed_ = code;
+    SendMessageA(owner, WM_VSCROLL, MAKEWPARAM(code, 0), 0);
+  }
+  InvalidateRect(owner, &place_, 0);
+  return true;
+}
+
+bool VerticalScrollBar::MouseMove(HWND owner, int32_t y) {
+  if (!dragging_) return false;
+  SendMessageA(owner, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, DragPos(y)), 0);
+  return true;
+}
+
+bool VerticalScrollBar::ButtonUp(HWND owner) {
+  if (!dragging_ && pressed_ < 0) return false;
+  const bool dragged = std::exchange(dragging_, false);
+  pressed_ = -1;
+  if (dragged) SendMessageA(owner, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, pos_), 0);
+  SendMessageA(owner, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
+  InvalidateRect(owner, &place_, 0);
+  return true;
 }
 
 void VerticalScrollBar::Paint(HDC dc) const {

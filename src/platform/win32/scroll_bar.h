@@ -44,10 +44,17 @@ class VerticalScrollBar {
   // pointer at y.
   void BeginDrag(int32_t y);
   int32_t DragPos(int32_t y) const;
-  void EndDrag() { dragging_ = false; }
   bool dragging() const { return dragging_; }
-  // The part held down, drawn pushed (-1: none).
-  void SetPressed(int32_t code) { pressed_ = code; }
+
+  // The mouse, from the owner's messages (client coordinates). A press on
+  // an arrow or the track sends the owner WM_VSCROLL with its code and
+  // shows the part pushed; a press on the thumb starts a drag, whose moves
+  // send SB_THUMBTRACK with the position and whose release sends
+  // SB_THUMBPOSITION; every release ends with SB_ENDSCROLL. Each returns
+  // whether the bar took the message.
+  bool ButtonDown(HWND owner, int32_t x, int32_t y);
+  bool MouseMove(HWND owner, int32_t y);
+  bool ButtonUp(HWND owner);
 
   void Paint(HDC dc) const;
 

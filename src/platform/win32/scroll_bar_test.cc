@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/test_support.h"
 #include "platform/session/test_environment.h"
+#include "platform/win32/packing.h"
+#include "platform/win32/test_fixture.h"
 
 namespace win32 {
 namespace {
@@ -54,8 +59,37 @@ TEST(VerticalScrollBar, DraggingTheThumbFollowsThePointer) {
   EXPECT_EQ(bar.DragPos(20 + 76), 91);
   EXPECT_EQ(bar.DragPos(500), 91);
   EXPECT_EQ(bar.DragPos(-500), 1);
-  bar.EndDrag();
-  EXPECT_FALSE(bar.dragging());
+}
+
+// The owner hears what the person does with the bar as WM_VSCROLL.
+TEST_F(Win32Test, AScrollBarTellsItsOwnerWhatThePressesMean) {
+  HWND owner = MakeWindow(HWND{}, 0, 0, 16, 116);
+  auto scrolls = [&] {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (const Received& r : Only(WM_VSCROLL)) out.emplace_back(LOWORD(r.wParam), SignedHiWord(r.wParam));
+    received.clear();
+    return out;
+  };
+  using Codes = std::vector<std::pair<int32_t, int32_t>>;
+  VerticalScrollBar bar = Bar(46);  // thumb at 54 .. 62
+  EXPECT_FALSE(bar.ButtonDown(owner, 20, 50));  // beside the bar
+  EXPECT_FALSE(bar.ButtonUp(owner));
+  EXPECT_EQ(scrolls(), Codes{});
+
+  EXPECT_TRUE(bar.ButtonDown(owner, 8, 5));
+  EXPECT_TRUE(bar.ButtonUp(owner));
+  EXPECT_EQ(scrolls(), (Codes{{SB_LINEUP, 0}, {SB_ENDSCROLL, 0}}));
+  EXPECT_TRUE(bar.ButtonDown(owner, 8, 90));
+  EXPECT_TRUE(bar.ButtonUp(owner));
+  EXPECT_EQ(scrolls(), (Codes{{SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}}));
+
+  // The thumb grabbed and moved half the travel down: 45 positions on.
+  EXPECT_TRUE(bar.ButtonDown(owner, 8, 58));
+  EXPECT_TRUE(bar.MouseMove(owner, 58 + 38));
+  bar.SetPos(91);  // the owner scrolls as told
+  EXPECT_TRUE(bar.ButtonUp(owner));
+  EXPECT_FALSE(bar.MouseMove(owner, 100));  // released: moves are the owner's again
+  EXPECT_EQ(scrolls(), (Codes{{SB_THUMBTRACK, 91}, {SB_THUMBPOSITION, 91}, {SB_ENDSCROLL, 0}}));
 }
 
 TEST(VerticalScrollBar, ArrowsTrackAndThumbArePainted) {
@@ -79,7 +113,7 @@ TEST(VerticalScrollBar, ArrowsTrackAndThumbArePainted) {
   EXPECT_EQ(gdi::GetPixel(dc, 8, 92), gdi::GetSysColor(gdi::COLOR_3DLIGHT));
   EXPECT_EQ(gdi::GetPixel(dc, 8, 99), gdi::GetSysColor(gdi::COLOR_3DDKSHADOW));
   // A pressed arrow is drawn sunken, its glyph one pixel lower.
-  bar.SetPressed(SB_LINEUP);
+  bar.ButtonDown(HWND{}, 8, 5);
   bar.Paint(dc);
   EXPECT_EQ(gdi::GetPixel(dc, 8, 7), text);
   EXPECT_EQ(gdi::GetPixel(dc, 7, 6), face);

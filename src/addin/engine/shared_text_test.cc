@@ -1,0 +1,58 @@
+#include "addin/engine/shared_text.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace engine {
+namespace {
+
+TEST(SharedTextTest, PartsOutliveTheTextAndTheArenaTheyCameFrom) {
+  SharedText suffix, part;
+  {
+    TextArena arena;
+    SharedText whole = arena.Add({u"a = 1", u": b = 2"});
+    suffix = whole.Suffix(6);
+    part = whole.Substr(2, 100);  // clipped at the end
+  }
+  EXPECT_EQ(suffix, u" b = 2");
+  EXPECT_EQ(part, u"= 1: b = 2");
+  EXPECT_EQ(suffix.Suffix(100), u"");
+}
+
+TEST(SharedTextTest, CopiesMovesAndSelfAssignmentKeepTheText) {
+  SharedText a = std::u16string(u"first");
+  SharedText b = a;
+  SharedText c = std::move(a);
+  EXPECT_TRUE(a.empty());  // NOLINT: moved from on purpose
+  SharedText& alias = b;
+  b = alias;
+  c = SharedText(u"second");
+  EXPECT_EQ(b, u"first");
+  EXPECT_EQ(c, u"second");
+  EXPECT_EQ(SharedText(u""), u"");
+}
+
+TEST(SharedTextTest, ArenaTextsLargerThanAChunkGetOneOfTheirOwn) {
+  TextArena arena;
+  std::u16string large(20000, u'x');
+  SharedText small = arena.Add({u"s"});
+  SharedText big = arena.Add({large});
+  SharedText after = arena.Add({u"t"});
+  EXPECT_EQ(small, u"s");
+  EXPECT_EQ(big, large);
+  EXPECT_EQ(after, u"t");
+}
+
+TEST(TextStoreTest, ViewsStayValidWhenTheStoreMoves) {
+  TextStore store;
+  std::u16string_view first = store.Add({u"S", u"M~P~", u"@", u"7"});
+  std::u16string_view large = store.Add({std::u16string(40000, u'y')});
+  TextStore moved = std::move(store);
+  EXPECT_EQ(first, u"SM~P~@7");
+  EXPECT_EQ(large.size(), 40000u);
+  EXPECT_EQ(moved.Add({u""}), u"");
+}
+
+}  // namespace
+}  // namespace engine
