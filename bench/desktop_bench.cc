@@ -26,6 +26,7 @@
 #include "group_corpus.h"
 #include "platform/com/text.h"
 #include "platform/comctl/constants.h"
+#include "platform/comctl/driver.h"
 #include "platform/comctl/node.h"
 #include "platform/comctl/nodes.h"
 #include "platform/comctl/treeview.h"
@@ -138,6 +139,7 @@ class LargeComponentShell {
   comctl::Nodes& Nodes() { return *shell_->tree()->Nodes(); }
   int32_t lines() { return module_->CountOfLines(); }
   std::shared_ptr<vbide::CodePane> pane() { return module_->CodePane(); }
+  int32_t selected_line() { return std::dynamic_pointer_cast<ide::CodePane>(pane())->selection().start_line; }
 
   // The component node without its code nodes, as the tree is before the
   // person expands it.
@@ -246,7 +248,8 @@ void BM_DesktopFrameAfterExpansion(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopFrameAfterExpansion)->Unit(benchmark::kMillisecond);
 
-// The tree scrolled by a page (down, then up again) through its scroll bar.
+// The tree scrolled by a page (down, then up again), as its scroll bar
+// tells it.
 void BM_DesktopFrameTreePage(benchmark::State& state) {
   LargeComponentShell& big = TheLargeShell();
   win32::HWND tree = big.shell().tree()->ClientWindow();
@@ -269,15 +272,34 @@ void BM_DesktopFrameTreeToEnd(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopFrameTreeToEnd)->Unit(benchmark::kMillisecond);
 
-// A code line far away selected (near the end, then near the start): the
-// code window scrolls to it.
+// A code line far away double-clicked in the tree (the component's last
+// line node, then its first): the add-in selects the line in the code pane
+// and the code window scrolls to it. The node is scrolled into view first.
 void BM_DesktopFrameSelectCodeLine(benchmark::State& state) {
   LargeComponentShell& big = TheLargeShell();
-  MeasureFrame(state, [](int64_t) {}, [&](int64_t n) {
-    int32_t line = n % 2 == 0 ? big.lines() - 100 : 100;
-    big.pane()->SetSelection(line, 1, line, 1);
-    big.Frame();
-  });
+  if (!big.opened()) return state.SkipWithError("the project did not open");
+  ExpansionCost();  // expands the component afresh: its nodes are taken after
+  comctl::TreeView& tree = *big.shell().tree();
+  // The line nodes nearest the component's start and end.
+  auto line_node = [&](int32_t id) {
+    return big.Nodes().Find(u"S" + std::u16string(LargeComponentShell::kKey) + u"@" + com::DecimalText(id));
+  };
+  std::shared_ptr<comctl::Node> first, last;
+  for (int32_t id = 1; !first && id < big.lines(); ++id) first = line_node(id);
+  for (int32_t id = big.lines(); !last && id > 1; --id) last = line_node(id);
+  if (!first || first == last) return state.SkipWithError("the component has no line nodes");
+  MeasureFrame(
+      state,
+      [&](int64_t n) {
+        (n % 2 == 0 ? last : first)->EnsureVisible();
+        big.Frame();
+      },
+      [&](int64_t n) {
+        comctl::TreeViewDriver driver(tree);
+        driver.DoubleClick(driver.At(*(n % 2 == 0 ? last : first)));
+        big.Frame();
+        state.counters[n % 2 == 0 ? "last_line" : "first_line"] = big.selected_line();
+      });
 }
 BENCHMARK(BM_DesktopFrameSelectCodeLine)->Unit(benchmark::kMillisecond);
 

@@ -89,8 +89,9 @@ class ScratchOnly : public os::FileSystem {
   os::Status ReadFile(const std::string& path, std::string& contents, os::FileStamp& stamp) override {
     return base_->ReadFile(path, contents, stamp);
   }
-  os::Status ReadFileHead(const std::string& path, size_t max_bytes, std::string& contents, bool& whole) override {
-    return base_->ReadFileHead(path, max_bytes, contents, whole);
+  os::Status ReadFileHead(const std::string& path, size_t max_bytes, std::string& contents, bool& whole,
+                          os::FileStamp& stamp) override {
+    return base_->ReadFileHead(path, max_bytes, contents, whole, stamp);
   }
   os::Status WriteFile(const std::string& path, std::string_view contents, unsigned mode) override {
     return Allowed(path) ? base_->WriteFile(path, contents, mode) : Refused(path);

@@ -168,13 +168,14 @@ win32::LRESULT CodeWindow::Proc(win32::LONG msg, win32::WPARAM wParam, win32::LP
       OnButtonDown(win32::SignedLoWord(lParam), win32::SignedHiWord(lParam));
       return 0;
     case win32::WM_MOUSEMOVE:
-      OnMouseMove(win32::SignedHiWord(lParam));
+      bar_.MouseMove(hwnd_, win32::SignedLoWord(lParam), win32::SignedHiWord(lParam));
+      return 0;
+    case win32::WM_TIMER:
+      bar_.Timer(hwnd_, wParam);
       return 0;
     case win32::WM_LBUTTONUP:
-      OnButtonUp();
-      return 0;
     case win32::WM_KILLFOCUS:
-      OnButtonUp();
+      bar_.ButtonUp(hwnd_);
       return 0;
     default:
       return win32::DefWindowProcA(hwnd_, msg, wParam, lParam);
@@ -208,34 +209,7 @@ void CodeWindow::OnKeyDown(int32_t vk) {
 
 void CodeWindow::OnButtonDown(int32_t x, int32_t y) {
   if (win32::GetFocus() != hwnd_) win32::SetFocus(hwnd_);
-  if (!bar_shown_) return;
-  const int32_t code = bar_.HitTest(x, y);
-  if (code < 0) return;
-  pressed_ = code;
-  if (code == win32::SB_THUMBTRACK) {
-    bar_.BeginDrag(y);
-  } else {
-    bar_.SetPressed(code);
-    win32::SendMessageA(hwnd_, win32::WM_VSCROLL, win32::MAKEWPARAM(code, 0), 0);
-  }
-  win32::InvalidateRect(hwnd_, &bar_.place(), 0);
-}
-
-void CodeWindow::OnMouseMove(int32_t y) {
-  if (!bar_.dragging()) return;
-  const int32_t pos = bar_.DragPos(y);
-  win32::SendMessageA(hwnd_, win32::WM_VSCROLL, win32::MAKEWPARAM(win32::SB_THUMBTRACK, pos), 0);
-}
-
-void CodeWindow::OnButtonUp() {
-  if (pressed_ < 0) return;
-  const bool dragged = bar_.dragging();
-  bar_.EndDrag();
-  bar_.SetPressed(-1);
-  pressed_ = -1;
-  if (dragged) win32::SendMessageA(hwnd_, win32::WM_VSCROLL, win32::MAKEWPARAM(win32::SB_THUMBPOSITION, top_), 0);
-  win32::SendMessageA(hwnd_, win32::WM_VSCROLL, win32::MAKEWPARAM(win32::SB_ENDSCROLL, 0), 0);
-  win32::InvalidateRect(hwnd_, &bar_.place(), 0);
+  if (bar_shown_) bar_.ButtonDown(hwnd_, x, y);
 }
 
 void CodeWindow::Paint(gdi::HDC dc) {

@@ -42,8 +42,6 @@ class CodeWindow {
   void OnScroll(int32_t code, int32_t position);
   void OnKeyDown(int32_t vk);
   void OnButtonDown(int32_t x, int32_t y);
-  void OnMouseMove(int32_t y);
-  void OnButtonUp();
   int32_t LineCount() const;
   // The scroll bar's range and place from the code and the window's size.
   void UpdateBar();
@@ -55,7 +53,6 @@ class CodeWindow {
   int32_t row_ = 14;  // the height of a line, from the font
   win32::VerticalScrollBar bar_;
   bool bar_shown_ = false;
-  int32_t pressed_ = -1;  // the bar's part held down
 };
 
 }  // namespace desktop

@@ -2,6 +2,9 @@
 // the tree while an event runs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "platform/comctl/test_fixture.h"
 
 namespace comctl {
@@ -72,6 +75,37 @@ TEST_F(EventsTest, KeysMoveTheSelectionAndToggle) {
   driver.Press(win32::VK_HOME);
   EXPECT_EQ(log, (Log{"NodeClick C1", "Expand C1", "NodeClick Code", "NodeClick C1", "Collapse C1", "Expand C1",
                       "Collapse C1", "NodeClick P2", "NodeClick P1"}));
+}
+
+// Rows that do not fit show the scroll bar at the right; its arrows, track
+// and thumb scroll the rows, and the nodes hear nothing of presses on it.
+TEST_F(EventsTest, TheScrollBarScrollsTheRowsAndKeepsItsPressesToItself) {
+  for (int i = 0; i < 30; ++i) {
+    std::u16string name = u"N";
+    for (char c : std::to_string(i)) name += static_cast<char16_t>(c);
+    Add(nullptr, name);
+  }
+  const std::string rows_text = tree->RowsText();
+  const int32_t rows = static_cast<int32_t>(std::count(rows_text.begin(), rows_text.end(), '\n'));
+  win32::RECT client{};
+  win32::GetClientRect(tree->ClientWindow(), &client);
+  const int32_t x = client.right - 8, bottom = client.bottom;
+  log.clear();
+  driver.Click({x, bottom - 8});  // the down arrow
+  EXPECT_EQ(tree->TopRow(), 1);
+  driver.Click({x, 8});  // the up arrow
+  EXPECT_EQ(tree->TopRow(), 0);
+  driver.Click({x, bottom - 20});  // the track below the thumb: a page on
+  const int32_t page = tree->TopRow();
+  EXPECT_GT(page, 1);
+  driver.Click({x, 18});  // the track above the thumb: back to the top
+  EXPECT_EQ(tree->TopRow(), 0);
+  // The thumb, at the top of the track, dragged past the bottom.
+  driver.LeftDown({x, 18});
+  driver.MoveTo({x, bottom + 100}, true);
+  driver.LeftUp({x, bottom + 100});
+  EXPECT_EQ(tree->TopRow(), rows - page);
+  EXPECT_EQ(log, Log{});
 }
 
 TEST_F(EventsTest, SettingExpandedRaisesTheEventOnChangesOnly) {

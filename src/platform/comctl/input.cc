@@ -10,7 +10,9 @@
 // click raises DblClick and toggles a node that has children; its release
 // raises only MouseUp. A click on the label of the node already selected
 // opens the label for editing once the double-click time has passed
-// without a second click.
+// without a second click. While the rows do not fit, the scroll bar at the
+// right takes the presses on it; they raise no events.
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/comctl/constants.h"
@@ -64,6 +66,14 @@ win32::LRESULT TreeView::ClientProc(win32::LONG msg, win32::WPARAM wParam, win32
   if (!visible_ && msg != win32::WM_NCDESTROY && msg != win32::WM_DESTROY && msg != win32::WM_CREATE &&
       msg != win32::WM_SIZE)
     return 0;  // a hidden window gets no input
+  // The scroll bar takes the presses on it, and the moves and release of
+  // its own drag or press, before the control sees them.
+  if ((msg == win32::WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && UpdateBar() && bar_.ButtonDown(client_, x, y))
+    return 0;
+  if (msg == win32::WM_RBUTTONDOWN && bar_.HitTest(x, y) >= 0) return 0;
+  if (msg == win32::WM_MOUSEMOVE && bar_.MouseMove(client_, x, y)) return 0;
+  if (msg == win32::WM_TIMER && bar_.Timer(client_, wParam)) return 0;
+  if (msg == win32::WM_LBUTTONUP && bar_.ButtonUp(client_)) return 0;
   switch (msg) {
     case win32::WM_LBUTTONDOWN:
       OnButtonDown(vbLeftButton, ShiftOf(wParam), x, y);
@@ -291,11 +301,31 @@ void TreeView::OnScroll(int32_t code, int32_t position) {
       layout_.ScrollTo(top + layout_.page());
       break;
     case SB_THUMBPOSITION:
+    case win32::SB_THUMBTRACK:
       layout_.ScrollTo(position);
+      break;
+    case win32::SB_TOP:
+      layout_.ScrollTo(0);
+      break;
+    case win32::SB_BOTTOM:
+      layout_.ScrollTo(static_cast<int32_t>(layout_.Rows().size()));
       break;
     default:
       break;
   }
+  UpdateBar();
+}
+
+bool TreeView::UpdateBar() {
+  win32::RECT client{};
+  win32::GetClientRect(client_, &client);
+  const int32_t rows = static_cast<int32_t>(layout_.Rows().size()), page = layout_.page();
+  const bool shown = rows > page;
+  const int32_t width = gdi::GetSystemMetrics(gdi::SM_CXVSCROLL);
+  bar_.Place(shown ? win32::RECT{client.right - width, 0, client.right, client.bottom} : win32::RECT{});
+  bar_.SetRange(0, std::max(0, rows - 1), page);
+  bar_.SetPos(layout_.top());
+  return shown;
 }
 
 int32_t TreeView::DragOver(const DataRef& data, int32_t allowed, int16_t button, int16_t shift, int32_t x,

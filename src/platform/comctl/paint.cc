@@ -142,6 +142,8 @@ void TreeView::Paint(gdi::HDC dc) {
     cd.nmcd.uItemState = 0;
     notify(CDDS_POSTPAINT);
   }
+  // The scroll bar over the rows' right end, as the frame of the control.
+  if (client_ != win32::HWND{} && UpdateBar()) bar_.Paint(dc);
 }
 
 std::string TreeView::RowsText() {

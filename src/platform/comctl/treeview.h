@@ -23,6 +23,7 @@
 #include "platform/comctl/nodes.h"
 #include "platform/gdi/wintypes.h"
 #include "platform/session/session.h"
+#include "platform/win32/scroll_bar.h"
 #include "platform/win32/types.h"
 
 namespace comctl {
@@ -138,6 +139,9 @@ class TreeView : public com::Object {
   void OnKeyDown(int32_t vk);
   void OnChar(char16_t c);
   void OnScroll(int32_t code, int32_t position);
+  // The scroll bar at the client's right, placed and set from the rows;
+  // false (and no bar) while every row fits.
+  bool UpdateBar();
   void SelectByPerson(const NodeRef& node);
   int32_t DragOver(const DataRef& data, int32_t allowed, int16_t button, int16_t shift, int32_t x, int32_t y,
                    int16_t state);
@@ -173,6 +177,7 @@ class TreeView : public com::Object {
     bool was_selected = false;  // a second click on the selected label edits it
   };
   Press press_;
+  win32::VerticalScrollBar bar_;
   DataRef drag_data_;  // a drag started from a node is under way
   int32_t drag_allowed_ = 0;
   int32_t drag_effect_ = 0;

@@ -20,7 +20,9 @@ Component::Component(std::weak_ptr<Project> project, Init init)
       entry_path_(std::move(init.entry_path)),
       lines_(std::move(init.content)),
       read_(std::move(init.read)),
-      dirty_(lines_.has_value()) {}
+      dirty_(lines_.has_value()) {
+  if (read_.whole_file) disk_stamp_ = read_.stamp;
+}
 
 std::shared_ptr<Project> Component::LiveProject() const {
   auto p = project_.lock();
@@ -87,11 +89,15 @@ std::shared_ptr<CodePane> Component::pane() {
   return code_ ? code_->pane() : nullptr;
 }
 
-TextLines& Component::Lines() {
-  if (lines_) return *lines_;
+CodePage Component::CodePageNow() const {
   auto project = project_.lock();
   auto ide = project ? project->ide() : nullptr;
-  const CodePage code_page = ide ? ide->code_page() : CodePage();
+  return ide ? ide->code_page() : CodePage();
+}
+
+TextLines& Component::Lines() {
+  if (lines_) return *lines_;
+  const CodePage code_page = CodePageNow();
   if (read_.whole_file) {
     lines_ = TextLines::Parse(*read_.whole_file, code_page);
     disk_stamp_ = read_.stamp;
@@ -106,8 +112,9 @@ const ComponentSource& Component::Source() {
   LiveProject();
   if (source_) return *source_;
   if (!HasCode()) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"The component has no code.");
-  TextLines& lines = Lines();
-  ComponentSourceResult result = ReadComponentSource(lines.Bytes(), lines.code_page());
+  // The file's bytes as read, while no change has made its lines.
+  ComponentSourceResult result = !lines_ && read_.whole_file ? ReadComponentSource(*read_.whole_file, CodePageNow())
+                                                             : ReadComponentSource(Lines().Bytes(), Lines().code_page());
   if (!result.ok) throw com::Error(com::kErrInvalidCall, u"VBIDE", com::FromUtf8(file_.string() + ": " + result.error));
   source_ = std::move(result.source);
   return *source_;
@@ -121,7 +128,10 @@ void Component::Changed() {
 std::u16string Component::ReadProperty(const std::u16string& key) {
   LiveProject();
   std::optional<std::u16string> value;
-  if (KeepsProperties()) value = ReadExtProperty(Lines(), key);
+  if (KeepsProperties()) {
+    value = !lines_ && read_.whole_file ? ReadExtProperty(*read_.whole_file, key, CodePageNow())
+                                        : ReadExtProperty(Lines(), key);
+  }
   if (!value) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"The component '" + name_ + u"' has no property '" + key + u"'.");
   return *value;
 }

@@ -1,7 +1,9 @@
 // One component of an open project: a module, class, form, user control,
 // property page, user document, designer, related document or resource
 // file, over its file on disk. The file is read as far as its header when
-// the project opens and whole when its code or properties are asked for.
+// the project opens and whole when its code or properties are asked for;
+// a small file is whole in that first read, and its code and properties
+// come from those bytes until a change makes its lines.
 #pragma once
 
 #include <filesystem>
@@ -72,6 +74,7 @@ class Component final : public vbide::VBComponent, public std::enable_shared_fro
  private:
   std::shared_ptr<Project> LiveProject() const;
   TextLines& Lines();
+  CodePage CodePageNow() const;  // the IDE's, for bytes read now
   void Changed();
   bool KeepsProperties() const;
 

@@ -160,6 +160,38 @@ TEST(ComponentFileTest, EveryReaderGivesTheSameName) {
   }
 }
 
+// A property read from a file's bytes, before any change has made its
+// lines, is the one its lines give.
+TEST(ComponentFileTest, APropertyReadsAlikeFromBytesAndFromLines) {
+  const std::string ext = "Attribute VB_Ext_KEY = \"FW-Folder\" ,\"";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool found;
+  } cases[] = {
+      {"a module", "Attribute VB_Name = \"m\"\r\n" + ext + "Tools\"\r\nSub A()\r\n", true},
+      {"LF line ends, no end after the last", "Attribute VB_Name = \"m\"\n" + ext + "Tools\"", true},
+      {"the first of two", ext + "One\"\r\n" + ext + "Two\"\r\n", true},
+      {"below the code: no property", "Option Explicit\r\n" + ext + "Late\"\r\n", false},
+      {"a form", "VERSION 5.00\r\nBegin VB.Form f\r\nEnd\r\nAttribute VB_Name = \"f\"\r\n" + ext + "Forms\"\r\n", true},
+      {"a designer block that never ends", "VERSION 5.00\r\nBegin VB.Form f\r\n" + ext + "X\"\r\n", false},
+      {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" + ext + "caf\xC3\xA9\"\r\n", true},
+      {"UTF-8 further down only", ext + "caf\xE9\"\r\n' \xC3\xA9\r\n", true},
+      {"Windows-1252", ext + "caf\xE9\"\r\n' \xE9\r\n", true},
+      {"a CR alone", ext + "A\"\rB\"\r\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* code_page : {"", "CP1251"}) {
+      SCOPED_TRACE(code_page);
+      CodePage page(code_page);
+      std::optional<std::u16string> from_bytes = ReadExtProperty(c.bytes, u"fw-folder", page);
+      EXPECT_EQ(from_bytes, ReadExtProperty(TextLines::Parse(c.bytes, page), u"fw-folder"));
+      EXPECT_EQ(from_bytes.has_value(), c.found);
+    }
+  }
+}
+
 // The listing reads a file only as far as its header goes, in growing
 // steps: a header cut off by a step is read on, never taken as ended.
 TEST(ComponentFileTest, TheHeaderIsReadAsFarAsItGoes) {

@@ -251,6 +251,28 @@ std::optional<std::u16string> ReadExtProperty(const TextLines& lines, std::u16st
   return std::nullopt;
 }
 
+std::optional<std::u16string> ReadExtProperty(std::string_view bytes, std::u16string_view key, const CodePage& code_page) {
+  const com::TextEncoding encoding = DetectEncoding(bytes);
+  if (encoding == com::TextEncoding::kUtf8Bom) bytes.remove_prefix(3);
+  std::vector<std::u16string> lines;
+  HeaderParser parser;
+  while (!bytes.empty()) {
+    size_t lf = bytes.find('\n');
+    std::string_view raw = bytes.substr(0, lf);
+    bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
+    if (lf != std::string_view::npos && raw.ends_with('\r')) raw.remove_suffix(1);
+    lines.push_back(DecodeLine(raw, encoding, code_page));
+    if (!parser.Feed(lines.back())) break;
+  }
+  const ComponentHeader& header = parser.Finish();
+  if (!header.ok()) return std::nullopt;
+  for (size_t i = header.code_begin; i < header.attributes_end && i < lines.size(); ++i) {
+    std::u16string k, v;
+    if (ParseExtLine(lines[i], &k, &v) && com::EqualsNoCase(k, key)) return v;
+  }
+  return std::nullopt;
+}
+
 void WriteExtProperty(TextLines& lines, std::u16string_view key, std::u16string_view value) {
   if (key.empty()) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"An extended property needs a key.");
   auto format = [&](bool ascii_only) {

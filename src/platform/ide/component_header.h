@@ -102,6 +102,9 @@ struct AttributeBlock {
 AttributeBlock FindAttributeBlock(const TextLines& lines);
 
 std::optional<std::u16string> ReadExtProperty(const TextLines& lines, std::u16string_view key);
+// The same from a whole file's bytes, as TextLines::Parse(bytes, code_page)
+// would give them, reading no further than the header goes.
+std::optional<std::u16string> ReadExtProperty(std::string_view bytes, std::u16string_view key, const CodePage& code_page);
 // Replaces or adds "Attribute VB_Ext_KEY = "key" ,"value"". com::Error 5
 // for an empty key or a file whose header never ends.
 void WriteExtProperty(TextLines& lines, std::u16string_view key, std::u16string_view value);

@@ -57,9 +57,11 @@ std::string TextLines::Encode(std::u16string_view text) const {
   return encoding_ == com::TextEncoding::kAnsi ? code_page_.Encode(text) : com::ToUtf8(text);
 }
 
-std::u16string TextLines::Decode(std::string_view raw) const {
-  return encoding_ == com::TextEncoding::kAnsi ? code_page_.Decode(raw) : com::FromUtf8(raw);
+std::u16string DecodeLine(std::string_view raw, com::TextEncoding encoding, const CodePage& code_page) {
+  return encoding == com::TextEncoding::kAnsi ? code_page.Decode(raw) : com::FromUtf8(raw);
 }
+
+std::u16string TextLines::Decode(std::string_view raw) const { return DecodeLine(raw, encoding_, code_page_); }
 
 std::u16string TextLines::Text(size_t index) const {
   const std::string& raw = lines_.at(index).raw;

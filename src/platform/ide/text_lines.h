@@ -61,5 +61,7 @@ class TextLines {
 };
 
 com::TextEncoding DetectEncoding(std::string_view bytes);
+// A line's text, from its bytes in a file of `encoding`, as TextLines reads it.
+std::u16string DecodeLine(std::string_view raw, com::TextEncoding encoding, const CodePage& code_page);
 
 }  // namespace ide

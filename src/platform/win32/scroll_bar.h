@@ -44,10 +44,26 @@ class VerticalScrollBar {
   // pointer at y.
   void BeginDrag(int32_t y);
   int32_t DragPos(int32_t y) const;
-  void EndDrag() { dragging_ = false; }
   bool dragging() const { return dragging_; }
-  // The part held down, drawn pushed (-1: none).
-  void SetPressed(int32_t code) { pressed_ = code; }
+
+  // The mouse, from the owner's messages (client coordinates). A press on
+  // an arrow or the track sends the owner WM_VSCROLL with its code and
+  // shows the part pushed; a press on the thumb starts a drag, whose moves
+  // send SB_THUMBTRACK with the position and whose release sends
+  // SB_THUMBPOSITION; every release ends with SB_ENDSCROLL. Each returns
+  // whether the bar took the message.
+  bool ButtonDown(HWND owner, int32_t x, int32_t y);
+  bool MouseMove(HWND owner, int32_t x, int32_t y);
+  bool ButtonUp(HWND owner);
+  // A press held on an arrow or the track repeats, by a timer of the
+  // owner's: after kRepeatDelay, then every kRepeatInterval, while the
+  // pointer is on the part pressed (on the track: until the thumb has come
+  // to the pointer). The owner hands its WM_TIMER here; true when it was the
+  // bar's.
+  bool Timer(HWND owner, WPARAM id);
+  static constexpr WPARAM kRepeatTimer = 0x5342;
+  static constexpr DWORD kRepeatDelay = 250;
+  static constexpr DWORD kRepeatInterval = 50;
 
   void Paint(HDC dc) const;
 
@@ -60,7 +76,9 @@ class VerticalScrollBar {
   int32_t min_ = 0, max_ = 0, page_ = 1, pos_ = 0;
   bool dragging_ = false;
   int32_t drag_y_ = 0, drag_pos_ = 0;
-  int32_t pressed_ = -1;
+  int32_t pressed_ = -1;  // the arrow or track part held down
+  bool repeating_ = false;
+  POINT pointer_;  // where the pointer is while a part is held
 };
 
 }  // namespace win32

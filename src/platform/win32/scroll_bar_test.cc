@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/test_support.h"
 #include "platform/session/test_environment.h"
+#include "platform/win32/packing.h"
+#include "platform/win32/test_fixture.h"
 
 namespace win32 {
 namespace {
@@ -54,8 +59,84 @@ TEST(VerticalScrollBar, DraggingTheThumbFollowsThePointer) {
   EXPECT_EQ(bar.DragPos(20 + 76), 91);
   EXPECT_EQ(bar.DragPos(500), 91);
   EXPECT_EQ(bar.DragPos(-500), 1);
-  bar.EndDrag();
-  EXPECT_FALSE(bar.dragging());
+}
+
+// The owner hears what the person does with the bar as WM_VSCROLL.
+TEST_F(Win32Test, AScrollBarTellsItsOwnerWhatThePressesMean) {
+  HWND owner = MakeWindow(HWND{}, 0, 0, 16, 116);
+  auto scrolls = [&] {
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (const Received& r : Only(WM_VSCROLL)) out.emplace_back(LOWORD(r.wParam), SignedHiWord(r.wParam));
+    received.clear();
+    return out;
+  };
+  using Codes = std::vector<std::pair<int32_t, int32_t>>;
+  VerticalScrollBar bar = Bar(46);  // thumb at 54 .. 62
+  EXPECT_FALSE(bar.ButtonDown(owner, 20, 50));  // beside the bar
+  EXPECT_FALSE(bar.ButtonUp(owner));
+  EXPECT_EQ(scrolls(), Codes{});
+
+  EXPECT_TRUE(bar.ButtonDown(owner, 8, 5));
+  EXPECT_TRUE(bar.ButtonUp(owner));
+  EXPECT_EQ(scrolls(), (Codes{{SB_LINEUP, 0}, {SB_ENDSCROLL, 0}}));
+  EXPECT_TRUE(bar.ButtonDown(owner, 8, 90));
+  EXPECT_TRUE(bar.ButtonUp(owner));
+  EXPECT_EQ(scrolls(), (Codes{{SB_PAGEDOWN, 0}, {SB_ENDSCROLL, 0}}));
+
+  // The thumb grabbed and moved half the travel down: 45 positions on.
+  EXPECT_TRUE(bar.ButtonDown(owner, 8, 58));
+  EXPECT_TRUE(bar.MouseMove(owner, 8, 58 + 38));
+  bar.SetPos(91);  // the owner scrolls as told
+  EXPECT_TRUE(bar.ButtonUp(owner));
+  EXPECT_FALSE(bar.MouseMove(owner, 8, 100));  // released: moves are the owner's again
+  EXPECT_EQ(scrolls(), (Codes{{SB_THUMBTRACK, 91}, {SB_THUMBPOSITION, 91}, {SB_ENDSCROLL, 0}}));
+}
+
+// Held down, an arrow repeats after a delay and then quickly, while the
+// pointer stays on it; the track repeats until the thumb reaches the pointer.
+TEST_F(Win32Test, AHeldPressRepeatsWhileThePointerStaysOnThePart) {
+  VerticalScrollBar bar = Bar(46);
+  std::vector<int32_t> codes;
+  HWND owner = MakeWindowWith(HWND{}, 0, 0, 16, 116, [&](HWND h, LONG msg, WPARAM wParam, LPARAM) -> LRESULT {
+    if (msg == WM_VSCROLL && LOWORD(wParam) != SB_ENDSCROLL) {
+      codes.push_back(LOWORD(wParam));
+      const int32_t step = LOWORD(wParam) == SB_PAGEDOWN ? 10 : LOWORD(wParam) == SB_LINEDOWN ? 1 : 0;
+      bar.SetPos(bar.pos() + step);  // the owner scrolls as told
+    }
+    if (msg == WM_TIMER) bar.Timer(h, wParam);
+    return 0;
+  });
+  auto wait = [&](DWORD ms) {
+    context.clock().Advance(ms);
+    MSG m;
+    while (PeekMessageA(&m, HWND{}, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  };
+  using Codes = std::vector<int32_t>;
+  bar.ButtonDown(owner, 8, 110);  // the down arrow
+  wait(VerticalScrollBar::kRepeatDelay - 1);
+  EXPECT_EQ(codes, Codes{SB_LINEDOWN});
+  wait(1);
+  wait(VerticalScrollBar::kRepeatInterval);
+  EXPECT_EQ(codes, (Codes{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN}));
+  bar.MouseMove(owner, 30, 110);  // off the bar: no more, until it comes back
+  wait(VerticalScrollBar::kRepeatInterval);
+  EXPECT_EQ(codes.size(), 3u);
+  bar.MouseMove(owner, 8, 110);
+  wait(VerticalScrollBar::kRepeatInterval);
+  EXPECT_EQ(codes.size(), 4u);
+  bar.ButtonUp(owner);
+  wait(1000);
+  EXPECT_EQ(codes.size(), 4u);
+  EXPECT_EQ(bar.pos(), 50);
+
+  // The track below the thumb (at 57 .. 65 for 50), held at 90: pages until
+  // the thumb has come to the pointer (at 91 .. 99 for position 90).
+  codes.clear();
+  bar.ButtonDown(owner, 8, 90);
+  for (int i = 0; i < 10; ++i) wait(VerticalScrollBar::kRepeatDelay);
+  bar.ButtonUp(owner);
+  EXPECT_EQ(codes, (Codes{SB_PAGEDOWN, SB_PAGEDOWN, SB_PAGEDOWN, SB_PAGEDOWN}));
+  EXPECT_EQ(bar.pos(), 90);
 }
 
 TEST(VerticalScrollBar, ArrowsTrackAndThumbArePainted) {
@@ -79,7 +160,7 @@ TEST(VerticalScrollBar, ArrowsTrackAndThumbArePainted) {
   EXPECT_EQ(gdi::GetPixel(dc, 8, 92), gdi::GetSysColor(gdi::COLOR_3DLIGHT));
   EXPECT_EQ(gdi::GetPixel(dc, 8, 99), gdi::GetSysColor(gdi::COLOR_3DDKSHADOW));
   // A pressed arrow is drawn sunken, its glyph one pixel lower.
-  bar.SetPressed(SB_LINEUP);
+  bar.ButtonDown(HWND{}, 8, 5);
   bar.Paint(dc);
   EXPECT_EQ(gdi::GetPixel(dc, 8, 7), text);
   EXPECT_EQ(gdi::GetPixel(dc, 7, 6), face);
