@@ -378,6 +378,26 @@ TEST_F(ScriptTest, TheCodeWindowScrollsWithTheWheelKeysAndScrollBar) {
   EXPECT_TRUE(gdi::testing::MatchesGolden(picture, "desktop/code_scrolled"));
 }
 
+// The thumb of a module longer than WM_VSCROLL's 16-bit position reaches
+// its end and its middle.
+TEST_F(ScriptTest, TheCodeWindowsThumbReachesEveryLineOfAVeryLongModule) {
+  std::string code = "Attribute VB_Name = \"modHuge\"\nSub Main()\n";
+  const int count = 40000;
+  for (int i = 2; i < count; ++i) code += "' " + std::to_string(i) + "\n";
+  code += "End Sub\n";
+  dir.Write("Huge/Huge.vbp", Crlf("Type=Exe\nModule=modHuge; modHuge.bas\nName=\"Huge\"\n"));
+  dir.Write("Huge/modHuge.bas", Crlf(code));
+  // The bar's thumb starts at the top of its track (68 + 16 in the shell).
+  auto error = Run("open {dir}/Huge/Huge.vbp\nexpand Project~Huge\nexpand Type~Modules~Huge\ndblclick modHuge~Huge~\n"
+                   "drag 790 88 790 600\ndump-ide {dir}/end.json\ndrag 790 520 790 300\ndump-ide {dir}/middle.json\n");
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  const int page = shell->code_window().page();
+  EXPECT_EQ(nlohmann::json::parse(dir.Read("end.json"))["active_code_pane"]["top_line"], count - page + 1);
+  const int middle = nlohmann::json::parse(dir.Read("middle.json"))["active_code_pane"]["top_line"];
+  EXPECT_GT(middle, count / 4);
+  EXPECT_LT(middle, count * 3 / 4);
+}
+
 TEST_F(ScriptTest, ContextMenusOpenInThePicture) {
   struct Case {
     const char* click;
