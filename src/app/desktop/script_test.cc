@@ -176,6 +176,20 @@ TEST_F(ScriptTest, ThePictureOfTheOpenProjectDialog) {
   EXPECT_TRUE(gdi::testing::MatchesGolden(picture, "desktop/open_project"));
 }
 
+// A project whose path is not UTF-8 (Latin-1 from an old archive) opens,
+// and the dump shows the byte it cannot tell as U+FFFD.
+TEST_F(ScriptTest, DumpIdeTellsAPathThatIsNotUtf8) {
+  dir.Write("Caf\xe9/Caf\xe9.vbp", Crlf("Type=Exe\nModule=modTill; modTill.bas\nName=\"Till\"\n"));
+  dir.Write("Caf\xe9/modTill.bas", Crlf("Attribute VB_Name = \"modTill\"\nOption Explicit\n"));
+  auto error = Run("open {dir}/Caf\xe9/Caf\xe9.vbp\ndump-ide {dir}/ide.json\n");
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  nlohmann::json ide = nlohmann::json::parse(dir.Read("ide.json"));
+  ASSERT_EQ(ide["projects"].size(), 1u);
+  EXPECT_EQ(ide["projects"][0]["name"], "Till");
+  const std::string file = ide["projects"][0]["file"];
+  EXPECT_TRUE(file.ends_with("Caf\uFFFD.vbp")) << file;
+}
+
 TEST_F(ScriptTest, TheBackgroundMenuOffersTheAddInsItems) {
   auto error = Run("open {dir}/Shop/Shop.vbp\nrclick background\nscreenshot {dir}/menu.png\nmenu \"Help\"\n"
                    "rclick background\nmenu \"No Such Item\"\n");

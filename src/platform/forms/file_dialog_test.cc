@@ -112,6 +112,23 @@ TEST_F(FileDialogTest, TypedNamesOpenFoldersAndAcceptFiles) {
   EXPECT_EQ(chosen, fs::canonical(dir_) / "Zeta" / "Inner.vbp");
 }
 
+// A name that is not UTF-8 (Latin-1 from an old archive) shows with a
+// stand-in character; the file and the folder are still opened by their
+// own names when the box holds what the list put there.
+TEST_F(FileDialogTest, NamesThatAreNotUtf8OpenAsTheyAre) {
+  fs::create_directories(dir_ / "M\xfcller");
+  std::ofstream(dir_ / "M\xfcller" / "Caf\xe9.vbp") << "x";
+  FileOpenDialog dialog(u"Open Project", {u"VB Project Files (*.vbp;*.vbg)", {".vbp", ".vbg"}}, dir_);
+  std::vector<std::string> seen;
+  auto look = [&] { seen.push_back(com::ToUtf8(dialog.txtFileName.Text())); };
+  person_.Press(win32::VK_TAB).Press('M').Then(look).Press(win32::VK_RETURN)  // the folder, by the box
+      .Then(look).Press(win32::VK_RETURN);                                    // its file
+  std::optional<fs::path> chosen = dialog.Choose();
+  EXPECT_THAT(seen, ElementsAre("M\uFFFDller", "Caf\uFFFD.vbp"));
+  EXPECT_EQ(chosen, fs::canonical(dir_) / "M\xfcller" / "Caf\xe9.vbp");
+  EXPECT_THAT(windows_.scripted_driver().shown(), IsEmpty());
+}
+
 TEST_F(FileDialogTest, CancelAndEscapeChooseNothingWhateverIsTyped) {
   for (bool escape : {false, true}) {
     SCOPED_TRACE(escape ? "Esc" : "Cancel");
