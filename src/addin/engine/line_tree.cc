@@ -140,7 +140,8 @@ void LineTreeBuilder::Run() {
     com::Variant item = lines_.Pop();
     if (!item.IsObject() || !item.ObjectRef()) continue;
     // clsLine is final: comparing the type is enough, and cheaper than a cast that searches.
-    if (typeid(*item.ObjectRef()) == typeid(clsLine)) Process(std::static_pointer_cast<clsLine>(item.TakeObject()));
+    const com::Object& object = *item.ObjectRef();
+    if (typeid(object) == typeid(clsLine)) Process(std::static_pointer_cast<clsLine>(item.TakeObject()));
   }
   CloseOpenBlocks();
 }

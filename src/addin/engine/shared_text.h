@@ -41,8 +41,7 @@ class TextChunk {
 
  private:
   TextChunk() = default;
-  std::atomic<uint32_t> refs_{1};
-  uint32_t unused_ = 0;  // keeps the characters 8-byte aligned
+  alignas(8) std::atomic<uint32_t> refs_{1};  // the size of 8 keeps the characters after it aligned
 };
 
 class SharedText {
