@@ -168,7 +168,10 @@ win32::LRESULT CodeWindow::Proc(win32::LONG msg, win32::WPARAM wParam, win32::LP
       OnButtonDown(win32::SignedLoWord(lParam), win32::SignedHiWord(lParam));
       return 0;
     case win32::WM_MOUSEMOVE:
-      bar_.MouseMove(hwnd_, win32::SignedHiWord(lParam));
+      bar_.MouseMove(hwnd_, win32::SignedLoWord(lParam), win32::SignedHiWord(lParam));
+      return 0;
+    case win32::WM_TIMER:
+      bar_.Timer(hwnd_, wParam);
       return 0;
     case win32::WM_LBUTTONUP:
     case win32::WM_KILLFOCUS:

@@ -71,7 +71,8 @@ win32::LRESULT TreeView::ClientProc(win32::LONG msg, win32::WPARAM wParam, win32
   if ((msg == win32::WM_LBUTTONDOWN || msg == WM_LBUTTONDBLCLK) && UpdateBar() && bar_.ButtonDown(client_, x, y))
     return 0;
   if (msg == win32::WM_RBUTTONDOWN && bar_.HitTest(x, y) >= 0) return 0;
-  if (msg == win32::WM_MOUSEMOVE && bar_.MouseMove(client_, y)) return 0;
+  if (msg == win32::WM_MOUSEMOVE && bar_.MouseMove(client_, x, y)) return 0;
+  if (msg == win32::WM_TIMER && bar_.Timer(client_, wParam)) return 0;
   if (msg == win32::WM_LBUTTONUP && bar_.ButtonUp(client_)) return 0;
   switch (msg) {
     case win32::WM_LBUTTONDOWN:

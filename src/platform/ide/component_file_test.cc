@@ -120,6 +120,18 @@ TEST(ComponentFileTest, NonSourceIsRefused) {
   }
 }
 
+// A file is binary past one control byte in twenty; they are counted in
+// blocks, so the limit is tried across many of them.
+TEST(ComponentFileTest, ControlBytesAreCountedUpToTheLimit) {
+  std::string bytes(5100, 'x');
+  for (size_t i = 0; i < bytes.size(); i += 20) bytes[i] = '\x1B';  // ESC, 255 of them
+  bytes[7] = '\t';  // text's own control bytes do not count
+  bytes[8] = '\x1A';
+  EXPECT_TRUE(ReadComponentSource(bytes).ok);
+  bytes[9] = '\x01';
+  EXPECT_FALSE(ReadComponentSource(bytes).ok);
+}
+
 // The project listing reads only the header, the code window the whole
 // file; both name a component alike.
 TEST(ComponentFileTest, EveryReaderGivesTheSameName) {

@@ -63,14 +63,23 @@ std::u16string DecodeHeaderLine(std::string_view raw, const CodePage& code_page)
 }
 
 // Control characters other than those plain text holds: TAB, LF, FF, CR
-// and the SUB that ends old DOS files. Written as comparisons rather than a
-// table lookup, so that the compiler counts many bytes at once: the whole
-// file passes through here.
+// and the SUB that ends old DOS files. The whole file passes through here,
+// so it is written the way the compiler counts many bytes at once: bytes
+// below 0x20 less the allowed ones, added up in one byte per block of 255.
 size_t CountControls(std::string_view bytes) {
+  const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
   size_t count = 0;
-  for (char ch : bytes) {
-    const auto c = static_cast<unsigned char>(ch);
-    count += static_cast<size_t>((c < 0x20) & (c != '\t') & (c != '\n') & (c != '\f') & (c != '\r') & (c != 0x1A));
+  for (size_t left = bytes.size(); left > 0;) {
+    const int block = static_cast<int>(std::min<size_t>(left, 255));
+    uint8_t in_block = 0;
+    for (int i = 0; i < block; ++i) {
+      const unsigned char c = p[i];
+      const uint8_t below = c < 0x20, tab = c == '\t', lf = c == '\n', ff = c == '\f', cr = c == '\r', sub = c == 0x1A;
+      in_block = static_cast<uint8_t>(in_block + below - tab - lf - ff - cr - sub);
+    }
+    count += in_block;
+    p += block;
+    left -= static_cast<size_t>(block);
   }
   return count;
 }

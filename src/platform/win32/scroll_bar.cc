@@ -6,6 +6,7 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win32/packing.h"
 #include "platform/win32/painting.h"
+#include "platform/win32/timers.h"
 #include "platform/win32/window_api.h"
 
 namespace win32 {
@@ -79,21 +80,43 @@ bool VerticalScrollBar::ButtonDown(HWND owner, int32_t x, int32_t y) {
     BeginDrag(y);
   } else {
     pressed_ = code;
+    pointer_ = {x, y};
+    repeating_ = false;
     SendMessageA(owner, WM_VSCROLL, MAKEWPARAM(code, 0), 0);
+    SetTimer(owner, kRepeatTimer, kRepeatDelay);
   }
   InvalidateRect(owner, &place_, 0);
   return true;
 }
 
-bool VerticalScrollBar::MouseMove(HWND owner, int32_t y) {
+bool VerticalScrollBar::MouseMove(HWND owner, int32_t x, int32_t y) {
+  if (pressed_ >= 0) {
+    pointer_ = {x, y};
+    return true;
+  }
   if (!dragging_) return false;
   SendMessageA(owner, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, DragPos(y)), 0);
+  return true;
+}
+
+bool VerticalScrollBar::Timer(HWND owner, WPARAM id) {
+  if (id != kRepeatTimer) return false;
+  if (pressed_ < 0) {
+    KillTimer(owner, kRepeatTimer);
+    return true;
+  }
+  if (!repeating_) {
+    repeating_ = true;
+    SetTimer(owner, kRepeatTimer, kRepeatInterval);
+  }
+  if (HitTest(pointer_.x, pointer_.y) == pressed_) SendMessageA(owner, WM_VSCROLL, MAKEWPARAM(pressed_, 0), 0);
   return true;
 }
 
 bool VerticalScrollBar::ButtonUp(HWND owner) {
   if (!dragging_ && pressed_ < 0) return false;
   const bool dragged = std::exchange(dragging_, false);
+  if (pressed_ >= 0) KillTimer(owner, kRepeatTimer);
   pressed_ = -1;
   if (dragged) SendMessageA(owner, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, pos_), 0);
   SendMessageA(owner, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);

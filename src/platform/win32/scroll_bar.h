@@ -53,8 +53,17 @@ class VerticalScrollBar {
   // SB_THUMBPOSITION; every release ends with SB_ENDSCROLL. Each returns
   // whether the bar took the message.
   bool ButtonDown(HWND owner, int32_t x, int32_t y);
-  bool MouseMove(HWND owner, int32_t y);
+  bool MouseMove(HWND owner, int32_t x, int32_t y);
   bool ButtonUp(HWND owner);
+  // A press held on an arrow or the track repeats, by a timer of the
+  // owner's: after kRepeatDelay, then every kRepeatInterval, while the
+  // pointer is on the part pressed (on the track: until the thumb has come
+  // to the pointer). The owner hands its WM_TIMER here; true when it was the
+  // bar's.
+  bool Timer(HWND owner, WPARAM id);
+  static constexpr WPARAM kRepeatTimer = 0x5342;
+  static constexpr DWORD kRepeatDelay = 250;
+  static constexpr DWORD kRepeatInterval = 50;
 
   void Paint(HDC dc) const;
 
@@ -67,7 +76,9 @@ class VerticalScrollBar {
   int32_t min_ = 0, max_ = 0, page_ = 1, pos_ = 0;
   bool dragging_ = false;
   int32_t drag_y_ = 0, drag_pos_ = 0;
-  int32_t pressed_ = -1;
+  int32_t pressed_ = -1;  // the arrow or track part held down
+  bool repeating_ = false;
+  POINT pointer_;  // where the pointer is while a part is held
 };
 
 }  // namespace win32

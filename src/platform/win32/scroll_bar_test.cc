@@ -85,11 +85,58 @@ TEST_F(Win32Test, AScrollBarTellsItsOwnerWhatThePressesMean) {
 
   // The thumb grabbed and moved half the travel down: 45 positions on.
   EXPECT_TRUE(bar.ButtonDown(owner, 8, 58));
-  EXPECT_TRUE(bar.MouseMove(owner, 58 + 38));
+  EXPECT_TRUE(bar.MouseMove(owner, 8, 58 + 38));
   bar.SetPos(91);  // the owner scrolls as told
   EXPECT_TRUE(bar.ButtonUp(owner));
-  EXPECT_FALSE(bar.MouseMove(owner, 100));  // released: moves are the owner's again
+  EXPECT_FALSE(bar.MouseMove(owner, 8, 100));  // released: moves are the owner's again
   EXPECT_EQ(scrolls(), (Codes{{SB_THUMBTRACK, 91}, {SB_THUMBPOSITION, 91}, {SB_ENDSCROLL, 0}}));
+}
+
+// Held down, an arrow repeats after a delay and then quickly, while the
+// pointer stays on it; the track repeats until the thumb reaches the pointer.
+TEST_F(Win32Test, AHeldPressRepeatsWhileThePointerStaysOnThePart) {
+  VerticalScrollBar bar = Bar(46);
+  std::vector<int32_t> codes;
+  HWND owner = MakeWindowWith(HWND{}, 0, 0, 16, 116, [&](HWND h, LONG msg, WPARAM wParam, LPARAM) -> LRESULT {
+    if (msg == WM_VSCROLL && LOWORD(wParam) != SB_ENDSCROLL) {
+      codes.push_back(LOWORD(wParam));
+      const int32_t step = LOWORD(wParam) == SB_PAGEDOWN ? 10 : LOWORD(wParam) == SB_LINEDOWN ? 1 : 0;
+      bar.SetPos(bar.pos() + step);  // the owner scrolls as told
+    }
+    if (msg == WM_TIMER) bar.Timer(h, wParam);
+    return 0;
+  });
+  auto wait = [&](DWORD ms) {
+    context.clock().Advance(ms);
+    MSG m;
+    while (PeekMessageA(&m, HWND{}, 0, 0, PM_REMOVE)) DispatchMessageA(&m);
+  };
+  using Codes = std::vector<int32_t>;
+  bar.ButtonDown(owner, 8, 110);  // the down arrow
+  wait(VerticalScrollBar::kRepeatDelay - 1);
+  EXPECT_EQ(codes, Codes{SB_LINEDOWN});
+  wait(1);
+  wait(VerticalScrollBar::kRepeatInterval);
+  EXPECT_EQ(codes, (Codes{SB_LINEDOWN, SB_LINEDOWN, SB_LINEDOWN}));
+  bar.MouseMove(owner, 30, 110);  // off the bar: no more, until it comes back
+  wait(VerticalScrollBar::kRepeatInterval);
+  EXPECT_EQ(codes.size(), 3u);
+  bar.MouseMove(owner, 8, 110);
+  wait(VerticalScrollBar::kRepeatInterval);
+  EXPECT_EQ(codes.size(), 4u);
+  bar.ButtonUp(owner);
+  wait(1000);
+  EXPECT_EQ(codes.size(), 4u);
+  EXPECT_EQ(bar.pos(), 50);
+
+  // The track below the thumb (at 57 .. 65 for 50), held at 90: pages until
+  // the thumb has come to the pointer (at 91 .. 99 for position 90).
+  codes.clear();
+  bar.ButtonDown(owner, 8, 90);
+  for (int i = 0; i < 10; ++i) wait(VerticalScrollBar::kRepeatDelay);
+  bar.ButtonUp(owner);
+  EXPECT_EQ(codes, (Codes{SB_PAGEDOWN, SB_PAGEDOWN, SB_PAGEDOWN, SB_PAGEDOWN}));
+  EXPECT_EQ(bar.pos(), 90);
 }
 
 TEST(VerticalScrollBar, ArrowsTrackAndThumbArePainted) {
