@@ -140,14 +140,16 @@ void LineTreeBuilder::Run() {
     com::Variant item = lines_.Pop();
     if (!item.IsObject() || !item.ObjectRef()) continue;
     // clsLine is final: comparing the type is enough, and cheaper than a cast that searches.
-    if (typeid(*item.ObjectRef()) == typeid(clsLine)) Process(std::static_pointer_cast<clsLine>(item.ObjectRef()));
+    const com::Object& object = *item.ObjectRef();
+    if (typeid(object) == typeid(clsLine)) Process(std::static_pointer_cast<clsLine>(item.TakeObject()));
   }
   CloseOpenBlocks();
 }
 
-void LineTreeBuilder::Process(const std::shared_ptr<clsLine>& line) {
+void LineTreeBuilder::Process(std::shared_ptr<clsLine> statement) {
   Statement s;
-  s.line = line;
+  s.line = std::move(statement);
+  const clsLine* line = s.line.get();
   // P is the processed text trimmed, plus a space. Several statements on
   // one line: the rest after the first colon goes back on the line stack,
   // P ends before that colon, and this line keeps its whole text for
@@ -159,13 +161,16 @@ void LineTreeBuilder::Process(const std::shared_ptr<clsLine>& line) {
     s.colon = std::u16string_view::npos;
     p_buffer_.assign(com::Trim(lcase));
   } else {
-    auto rest = arena_.NewLine();
-    rest->LineID = Concat(u"@~", line->LineID);
-    rest->LCaseContent = line->LCaseContent.Suffix(s.colon + 1);
-    rest->LineContent = line->LineContent.Suffix(s.colon + 1);
-    rest->LineColour = line->LineColour;
-    rest->SortBy = line->SortBy;
-    if (rest->LineContent.size() > 1) lines_.Push(rest);
+    SharedText rest_content = line->LineContent.Suffix(s.colon + 1);
+    if (rest_content.size() > 1) {  // a bare label's colon leaves nothing to process
+      auto rest = arena_.NewLine();
+      rest->LineID = Concat(u"@~", line->LineID);
+      rest->LCaseContent = line->LCaseContent.Suffix(s.colon + 1);
+      rest->LineContent = std::move(rest_content);
+      rest->LineColour = line->LineColour;
+      rest->SortBy = line->SortBy;
+      lines_.Push(std::move(rest));
+    }
     p_buffer_.assign(com::LTrim(lcase.substr(0, s.colon)));
   }
   p_buffer_.push_back(u' ');

@@ -30,7 +30,7 @@ class LineTreeBuilder {
     size_t colon = std::u16string::npos;  // the separator colon in the line's texts
   };
 
-  void Process(const std::shared_ptr<clsLine>& line);
+  void Process(std::shared_ptr<clsLine> statement);
   void Dispatch(Statement& s);
   void Other(Statement& s);
   void End(Statement& s);

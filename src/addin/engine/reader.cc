@@ -78,11 +78,16 @@ std::u16string ProcessedText(std::u16string_view statement) {
 
 void ProcessText(std::u16string_view statement, std::u16string& p) {
   p.resize(statement.size());
+  p.resize(ProcessText(statement, p.data()));
+}
+
+size_t ProcessText(std::u16string_view statement, char16_t* p) {
+  size_t size = statement.size();
   // One pass lower-cases the ASCII letters and notes which of the later
   // steps have work; written without branches, so that the compiler does
   // many characters at once. Other letters are rare and done after.
   bool quote = false, apostrophe = false, colon = false, other = false;
-  for (size_t i = 0; i < statement.size(); ++i) {
+  for (size_t i = 0; i < size; ++i) {
     const char16_t c = statement[i];
     p[i] = static_cast<char16_t>(c + (static_cast<char16_t>(c - u'A') < 26u ? 32 : 0));
     quote |= c == u'"';
@@ -91,38 +96,38 @@ void ProcessText(std::u16string_view statement, std::u16string& p) {
     other |= c >= 0x80;
   }
   if (other) {
-    for (size_t i = 0; i < statement.size(); ++i) {
+    for (size_t i = 0; i < size; ++i) {
       if (statement[i] >= 0x80) p[i] = com::LowerNonAscii(statement[i]);
     }
   }
+  const std::u16string_view text(p, size);  // sees the changes made through p
   if (quote) {
     // Doubled quotes first: escaped quotes and empty literals alike. A
     // replacement never creates a new pair, so one pass is enough.
-    for (size_t i = 0; i + 1 < p.size(); ++i) {
+    for (size_t i = 0; i + 1 < size; ++i) {
       if (p[i] == u'"' && p[i + 1] == u'"') p[i] = p[i + 1] = u' ';
     }
     // Then each literal from its opening to its closing quote. An opening
     // quote without a closing one, and its tail, stay as they are.
-    size_t open = p.find(u'"');
-    while (open != std::u16string::npos) {
-      size_t close = p.find(u'"', open + 1);
-      if (close == std::u16string::npos) break;
-      std::fill(p.begin() + open, p.begin() + close + 1, u' ');
-      open = p.find(u'"', close + 1);
+    size_t open = text.find(u'"');
+    while (open != std::u16string_view::npos) {
+      size_t close = text.find(u'"', open + 1);
+      if (close == std::u16string_view::npos) break;
+      std::fill(p + open, p + close + 1, u' ');
+      open = text.find(u'"', close + 1);
     }
   }
-  if (apostrophe) {
-    if (size_t at = p.find(u'\''); at != std::u16string::npos) p.resize(at);
+  if (apostrophe) size = std::min(size, text.find(u'\''));
+  const std::u16string_view kept = text.substr(0, size);
+  if (size > 0 && p[0] >= u'0' && p[0] <= u'9') {
+    if (size_t space = kept.find(u' '); space != std::u16string_view::npos) std::fill(p, p + space, u' ');
   }
-  if (!p.empty() && p[0] >= u'0' && p[0] <= u'9') {
-    if (size_t space = p.find(u' '); space != std::u16string::npos) {
-      std::fill(p.begin(), p.begin() + space, u' ');
+  if (colon) {
+    for (size_t i = kept.find(u":="); i != std::u16string_view::npos; i = kept.find(u":=", i + 2)) {
+      p[i] = p[i + 1] = u' ';
     }
   }
-  if (!colon) return;
-  for (size_t i = p.find(u":="); i != std::u16string::npos; i = p.find(u":=", i + 2)) {
-    p[i] = p[i + 1] = u' ';
-  }
+  return size;
 }
 
 // Lines are visited from the last one back, and a line that continues its
@@ -149,7 +154,6 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
   LineArena arena;
   TextArena texts;
   std::u16string joined;
-  std::u16string processed;
 
   std::vector<bool> joins_next(n, false);
   std::u16string next_prefix;  // the first characters of the current text of line i + 1
@@ -209,12 +213,14 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
       content = texts.Add({com::RTrim(joined)});
     }
 
-    ProcessText(content, processed);
-    if (!show_constants && DeclaresConstant(processed)) continue;
+    // The processed text is made where it is kept.
+    char16_t* processed = texts.Reserve(content.size());
+    const size_t processed_length = ProcessText(content, processed);
+    if (!show_constants && DeclaresConstant({processed, processed_length})) continue;
     auto record = arena.NewLine();
     record->LineID = com::DecimalText(static_cast<int64_t>(i));
     record->LineContent = std::move(content);
-    record->LCaseContent = texts.Add({processed});
+    record->LCaseContent = texts.Commit(processed_length);
     stack->Push(std::move(record));
   }
   return stack;

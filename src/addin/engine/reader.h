@@ -23,6 +23,9 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
 // comment.
 std::u16string ProcessedText(std::u16string_view statement);
 void ProcessText(std::u16string_view statement, std::u16string& processed);  // into a reused buffer
+// Into `processed`, which has room for statement.size() characters;
+// returns the length of the processed text.
+size_t ProcessText(std::u16string_view statement, char16_t* processed);
 
 // Step one of reading: tabs become spaces, every run of spaces becomes one,
 // and no line ends with a space.

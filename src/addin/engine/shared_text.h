@@ -41,8 +41,7 @@ class TextChunk {
 
  private:
   TextChunk() = default;
-  std::atomic<uint32_t> refs_{1};
-  uint32_t unused_ = 0;  // keeps the characters 8-byte aligned
+  alignas(8) std::atomic<uint32_t> refs_{1};  // the size of 8 keeps the characters after it aligned
 };
 
 class SharedText {
@@ -117,19 +116,28 @@ class TextArena {
   SharedText Add(std::initializer_list<std::u16string_view> parts) {
     size_t length = 0;
     for (std::u16string_view part : parts) length += part.size();
-    if (length == 0) return {};
+    char16_t* out = Reserve(length);
+    for (std::u16string_view part : parts) out = std::copy(part.begin(), part.end(), out);
+    return Commit(length);
+  }
+
+  // Room for up to `length` characters, to be written in place and then
+  // handed out by Commit with the number written. Without a Commit the
+  // next Reserve uses the room again.
+  char16_t* Reserve(size_t length) {
     if (!chunk_ || capacity_ - used_ < length) {
       if (chunk_) chunk_->Unref();
       capacity_ = std::max(length, kChunkSize);
       chunk_ = TextChunk::New(capacity_);
       used_ = 0;
     }
-    const size_t start = used_;
-    for (std::u16string_view part : parts) {
-      std::copy(part.begin(), part.end(), chunk_->chars() + used_);
-      used_ += part.size();
-    }
-    return SharedText(chunk_, start, length);
+    return chunk_->chars() + used_;
+  }
+  SharedText Commit(size_t length) {
+    if (length == 0) return {};
+    SharedText text(chunk_, used_, length);
+    used_ += length;
+    return text;
   }
 
  private:

@@ -44,6 +44,16 @@ TEST(SharedTextTest, ArenaTextsLargerThanAChunkGetOneOfTheirOwn) {
   EXPECT_EQ(after, u"t");
 }
 
+TEST(SharedTextTest, RoomNotCommittedIsUsedAgain) {
+  TextArena arena;
+  char16_t* room = arena.Reserve(3);
+  room[0] = u'x';
+  SharedText next = arena.Add({u"ab"});  // takes the same room
+  EXPECT_EQ(next.view().data(), room);
+  EXPECT_EQ(next, u"ab");
+  EXPECT_TRUE(arena.Commit(0).empty());
+}
+
 TEST(TextStoreTest, ViewsStayValidWhenTheStoreMoves) {
   TextStore store;
   std::u16string_view first = store.Add({u"S", u"M~P~", u"@", u"7"});

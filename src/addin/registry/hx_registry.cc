@@ -149,10 +149,22 @@ com::Variant hxRegistry::Value() {
 void hxRegistry::Value(const com::Variant& vValue) { SetValueAt(Current(), ValueType_, vValue); }
 
 void hxRegistry::SetValueAt(const Target& target, int32_t type, const com::Variant& value) {
+  // The key and its value reach the registry file in one write. When that
+  // write fails, the error is the one the first change that wrote would
+  // have raised: the new key's, else the value's.
+  DWORD disposition = 0;
+  LONG written = registry_->Together([&] { SetValueIn(target, type, value, disposition); });
+  if (written != ERROR_SUCCESS) {
+    RaiseRegistryError(disposition == REG_CREATED_NEW_KEY ? kErrRegistry : kErrWriteRefused,
+                       WriteFailure(target.class_key, target.section, target.name, value));
+  }
+}
+
+void hxRegistry::SetValueIn(const Target& target, int32_t type, const com::Variant& value, DWORD& disposition) {
   OpenedKey key(*registry_);
   if (registry_->RegCreateKeyExA(static_cast<HKEY>(target.class_key), Ansi(target.section).c_str(), 0, "",
                                  REG_OPTION_NON_VOLATILE, kAllKeyRights, nullptr, key.out(),
-                                 nullptr) != ERROR_SUCCESS) {
+                                 &disposition) != ERROR_SUCCESS) {
     RaiseRegistryError(kErrRegistry, WriteFailure(target.class_key, target.section, target.name, value));
   }
   std::string name = Ansi(target.name);

@@ -74,6 +74,8 @@ class hxRegistry {
   };
   Target Current() const { return {ClassKey_, SectionKey_, ValueKey_}; }
   void SetValueAt(const Target& target, int32_t type, const com::Variant& value);
+  // Creates the key and sets the value; `disposition` tells whether the key is new.
+  void SetValueIn(const Target& target, int32_t type, const com::Variant& value, winreg::DWORD& disposition);
   void WriteAssociation(const std::u16string& section, const std::u16string& text);
   bool OpenForReading(winreg::REGSAM access, winreg::HKEY& key);
   bool CanOpen(int32_t class_key, const std::u16string& section);

@@ -183,6 +183,18 @@ TEST(hxRegistryFileTest, AWriteTheRegistryRefusesRaisesTheWriteError) {
                u"value: '1'");
   EXPECT_FALSE(reg.ValueExists());
   EXPECT_EQ(registry->OpenKeyCount(), 0);
+
+  // A value in a new key is one write; when it fails, the key's error is raised.
+  reg.SectionKey(u"Software\\Tools\\New");
+  fs->fail_write_at = fs->writes + 1;
+  ExpectRaises([&] { reg.Value(Variant(int16_t{1})); }, kErrRegistry,
+               u"Failed to set registry value Key: '-2147483647',Section: 'Software\\Tools\\New',Key: 'ShowTypes' to "
+               u"value: '1'");
+  EXPECT_FALSE(reg.KeyExists());
+  const int writes = fs->writes;
+  reg.Value(Variant(int16_t{1}));
+  EXPECT_EQ(fs->writes, writes + 1);
+  EXPECT_TRUE(reg.ValueExists());
   std::filesystem::remove_all(dir);
 }
 

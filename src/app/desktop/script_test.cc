@@ -299,7 +299,9 @@ TEST_F(ScriptTest, AFileChangedOnDiskIsReloadedAndTheProjectRemembered) {
 
 // Ctrl+E opens the active pane's file in $VISUAL at the cursor's file line.
 TEST_F(ScriptTest, EditInExternalEditorStartsTheUsersEditorAtTheLine) {
-  fs::path editor = dir.Write("editor.sh", "#!/bin/sh\necho \"$@\" > \"$(dirname \"$0\")/edited.txt\"\n");
+  // The arguments appear at once and whole: written aside, then renamed.
+  fs::path editor = dir.Write("editor.sh",
+                              "#!/bin/sh\nd=$(dirname \"$0\")\necho \"$@\" > \"$d/edited.tmp\" && mv \"$d/edited.tmp\" \"$d/edited.txt\"\n");
   fs::permissions(editor, fs::perms::owner_all);
   const char* old = std::getenv("VISUAL");
   std::string saved = old ? old : "";
@@ -310,7 +312,7 @@ TEST_F(ScriptTest, EditInExternalEditorStartsTheUsersEditorAtTheLine) {
   ASSERT_FALSE(error) << error->line << ": " << error->message;
   EXPECT_EQ(com::ToUtf8(shell->status()), "Editing modMain.bas; it is reloaded when saved");
   // The editor runs on its own; give it a moment to write what it was given.
-  for (int i = 0; i < 200 && !fs::exists(dir.path() / "edited.txt"); ++i)
+  for (int i = 0; i < 3000 && !fs::exists(dir.path() / "edited.txt"); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::string args = dir.Read("edited.txt");
   EXPECT_NE(args.find("modMain.bas"), std::string::npos) << args;

@@ -50,6 +50,9 @@ class Variant {
   const std::shared_ptr<Object>& ObjectRef() const { return std::get<std::shared_ptr<Object>>(value_); }
   const std::vector<uint8_t>& Bytes() const { return std::get<std::vector<uint8_t>>(value_); }
   double AsDouble() const;  // numbers and Booleans (True = -1); 0 otherwise
+  // The object reference moved out, without touching its count; the
+  // variant is left holding no object. Requires an object.
+  std::shared_ptr<Object> TakeObject() { return std::move(std::get<std::shared_ptr<Object>>(value_)); }
 
   // CStr: Empty gives "", Booleans "True"/"False", numbers their decimal
   // text, a byte array its bytes as Windows-1252 characters; an object

@@ -40,6 +40,15 @@ TEST(VariantTest, EqualityFollowsVb) {
   }
 }
 
+TEST(VariantTest, TakeObjectMovesTheReferenceOut) {
+  auto object = std::make_shared<Thing>();
+  Variant v(object);
+  std::shared_ptr<Object> taken = v.TakeObject();
+  EXPECT_EQ(taken, object);
+  EXPECT_EQ(object.use_count(), 2);  // `object` and `taken`; the variant holds none
+  EXPECT_FALSE(v.IsObject() && v.ObjectRef());
+}
+
 TEST(VariantTest, ToTextIsCStr) {
   EXPECT_EQ(Variant().ToText(), u"");
   EXPECT_EQ(Variant(true).ToText(), u"True");
