@@ -126,6 +126,18 @@ TEST_F(ScriptTest, FileOpenProjectAsksForTheFileAndExitEnds) {
   EXPECT_TRUE(shell->quit_requested());
 }
 
+// The toolbar's Add Form button clicked twice, slowly or quickly: two forms.
+TEST_F(ScriptTest, EachPressOfAToolbarButtonCounts) {
+  for (const char* clicks : {"click 39 33\nclick 39 33\n", "dblclick 39 33\n"}) {
+    SCOPED_TRACE(clicks);
+    auto error = Run(std::string("open {dir}/Shop/Shop.vbp\n") + clicks + "dump-ide {dir}/ide.json\n");
+    ASSERT_FALSE(error) << error->line << ": " << error->message;
+    nlohmann::json ide = nlohmann::json::parse(dir.Read("ide.json"));
+    ASSERT_EQ(ide["projects"].size(), 1u);
+    EXPECT_EQ(ide["projects"][0]["components"].size(), 3u + 2u);
+  }
+}
+
 // The Open Project dialog looks in the last project's folder: a relative
 // path is taken from there, a missing file is said and the dialog stays,
 // an empty answer cancels; typed text and keys work in it as a person's.
