@@ -426,6 +426,21 @@ TEST_F(ScriptTest, TheCodeWindowsThumbReachesEveryLineOfAVeryLongModule) {
   EXPECT_LT(middle, count * 3 / 4);
 }
 
+// The splitter dragged far to the right, then the window made narrower:
+// the splitter stays inside it and the code keeps some room.
+TEST_F(ScriptTest, ANarrowerWindowKeepsTheSplitterInside) {
+  auto error = Run("open {dir}/Shop/Shop.vbp\ndrag 242 300 760 300\n");
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  ASSERT_GT(shell->layout().splitter.left, 600);
+  for (const int width : {400, 200}) {
+    SCOPED_TRACE(width);
+    shell->Resize(width, 300);
+    const ShellLayout& layout = shell->layout();
+    EXPECT_LE(layout.splitter.right, width);
+    EXPECT_GT(layout.code.right - layout.code.left, 50);
+  }
+}
+
 TEST_F(ScriptTest, ContextMenusOpenInThePicture) {
   struct Case {
     const char* click;

@@ -305,7 +305,7 @@ void Shell::Resize(int32_t width, int32_t height) {
   session_.screen().width = options_.width;
   session_.screen().height = options_.height;
   win32::MoveWindow(main_, 0, 0, options_.width, options_.height, 1);
-  Relayout();
+  MoveSplitter(dock_width_);  // kept inside a narrower window
 }
 
 void Shell::MoveSplitter(int32_t x) {
