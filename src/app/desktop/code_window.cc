@@ -154,7 +154,7 @@ win32::LRESULT CodeWindow::Proc(win32::LONG msg, win32::WPARAM wParam, win32::LP
       UpdateBar();
       return 0;
     case win32::WM_VSCROLL:
-      OnScroll(win32::LOWORD(wParam), win32::SignedHiWord(wParam));
+      OnScroll(win32::LOWORD(wParam), bar_.dragging() ? bar_.track_pos() : win32::SignedHiWord(wParam));
       return 0;
     case comctl::WM_MOUSEWHEEL:
       // Lines a notch, down for a turn towards the person.

@@ -111,7 +111,8 @@ std::string DumpIde(Shell& shell, const std::vector<ShownBox>& message_boxes) {
     boxes.push_back({{"title", com::ToUtf8(box.title)}, {"text", com::ToUtf8(box.text)}});
   doc["message_boxes"] = std::move(boxes);
   doc["status"] = com::ToUtf8(shell.status());
-  return doc.dump(2) + "\n";
+  // Paths need not be UTF-8; what is not shows as U+FFFD.
+  return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
 }  // namespace desktop

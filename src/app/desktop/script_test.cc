@@ -126,6 +126,18 @@ TEST_F(ScriptTest, FileOpenProjectAsksForTheFileAndExitEnds) {
   EXPECT_TRUE(shell->quit_requested());
 }
 
+// The toolbar's Add Form button clicked twice, slowly or quickly: two forms.
+TEST_F(ScriptTest, EachPressOfAToolbarButtonCounts) {
+  for (const char* clicks : {"click 39 33\nclick 39 33\n", "dblclick 39 33\n"}) {
+    SCOPED_TRACE(clicks);
+    auto error = Run(std::string("open {dir}/Shop/Shop.vbp\n") + clicks + "dump-ide {dir}/ide.json\n");
+    ASSERT_FALSE(error) << error->line << ": " << error->message;
+    nlohmann::json ide = nlohmann::json::parse(dir.Read("ide.json"));
+    ASSERT_EQ(ide["projects"].size(), 1u);
+    EXPECT_EQ(ide["projects"][0]["components"].size(), 3u + 2u);
+  }
+}
+
 // The Open Project dialog looks in the last project's folder: a relative
 // path is taken from there, a missing file is said and the dialog stays,
 // an empty answer cancels; typed text and keys work in it as a person's.
@@ -174,6 +186,20 @@ TEST_F(ScriptTest, ThePictureOfTheOpenProjectDialog) {
   win32::GetWindowRect(same.lblFolder.hWnd(), &field);
   picture.Fill(field, gdi::RGB(255, 255, 255));
   EXPECT_TRUE(gdi::testing::MatchesGolden(picture, "desktop/open_project"));
+}
+
+// A project whose path is not UTF-8 (Latin-1 from an old archive) opens,
+// and the dump shows the byte it cannot tell as U+FFFD.
+TEST_F(ScriptTest, DumpIdeTellsAPathThatIsNotUtf8) {
+  dir.Write("Caf\xe9/Caf\xe9.vbp", Crlf("Type=Exe\nModule=modTill; modTill.bas\nName=\"Till\"\n"));
+  dir.Write("Caf\xe9/modTill.bas", Crlf("Attribute VB_Name = \"modTill\"\nOption Explicit\n"));
+  auto error = Run("open {dir}/Caf\xe9/Caf\xe9.vbp\ndump-ide {dir}/ide.json\n");
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  nlohmann::json ide = nlohmann::json::parse(dir.Read("ide.json"));
+  ASSERT_EQ(ide["projects"].size(), 1u);
+  EXPECT_EQ(ide["projects"][0]["name"], "Till");
+  const std::string file = ide["projects"][0]["file"];
+  EXPECT_TRUE(file.ends_with("Caf\uFFFD.vbp")) << file;
 }
 
 TEST_F(ScriptTest, TheBackgroundMenuOffersTheAddInsItems) {
@@ -378,6 +404,26 @@ TEST_F(ScriptTest, TheCodeWindowScrollsWithTheWheelKeysAndScrollBar) {
   std::string problem;
   ASSERT_TRUE(gdi::ReadPngSurface((dir.path() / "scrolled.png").string(), &picture, &problem)) << problem;
   EXPECT_TRUE(gdi::testing::MatchesGolden(picture, "desktop/code_scrolled"));
+}
+
+// The thumb of a module longer than WM_VSCROLL's 16-bit position reaches
+// its end and its middle.
+TEST_F(ScriptTest, TheCodeWindowsThumbReachesEveryLineOfAVeryLongModule) {
+  std::string code = "Attribute VB_Name = \"modHuge\"\nSub Main()\n";
+  const int count = 40000;
+  for (int i = 2; i < count; ++i) code += "' " + std::to_string(i) + "\n";
+  code += "End Sub\n";
+  dir.Write("Huge/Huge.vbp", Crlf("Type=Exe\nModule=modHuge; modHuge.bas\nName=\"Huge\"\n"));
+  dir.Write("Huge/modHuge.bas", Crlf(code));
+  // The bar's thumb starts at the top of its track (68 + 16 in the shell).
+  auto error = Run("open {dir}/Huge/Huge.vbp\nexpand Project~Huge\nexpand Type~Modules~Huge\ndblclick modHuge~Huge~\n"
+                   "drag 790 88 790 600\ndump-ide {dir}/end.json\ndrag 790 520 790 300\ndump-ide {dir}/middle.json\n");
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  const int page = shell->code_window().page();
+  EXPECT_EQ(nlohmann::json::parse(dir.Read("end.json"))["active_code_pane"]["top_line"], count - page + 1);
+  const int middle = nlohmann::json::parse(dir.Read("middle.json"))["active_code_pane"]["top_line"];
+  EXPECT_GT(middle, count / 4);
+  EXPECT_LT(middle, count * 3 / 4);
 }
 
 TEST_F(ScriptTest, ContextMenusOpenInThePicture) {

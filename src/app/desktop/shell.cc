@@ -607,6 +607,7 @@ win32::LRESULT Shell::MainProc(win32::LONG msg, win32::WPARAM wParam, win32::LPA
     case win32::WM_ERASEBKGND:
       return 1;
     case win32::WM_LBUTTONDOWN:
+    case win32::WM_LBUTTONDBLCLK:  // a double click's second press presses too
       OnMouseDown(win32::SignedLoWord(lParam), win32::SignedHiWord(lParam));
       return 0;
     case win32::WM_MOUSEMOVE:

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/com/errors.h"
+#include "platform/win32/constants.h"
 #include "platform/win32/scroll_bar.h"
 #include "platform/win32/types.h"
 
@@ -66,7 +67,7 @@ inline constexpr uint32_t CDIS_SELECTED = 0x0001;
 inline constexpr uint32_t CDIS_FOCUS = 0x0010;
 
 // Messages and flags the control's window handles beyond the Win32 layer's list.
-inline constexpr win32::LONG WM_LBUTTONDBLCLK = 0x0203;
+using win32::WM_LBUTTONDBLCLK;
 using win32::WM_VSCROLL;
 inline constexpr win32::LONG WM_MOUSEWHEEL = 0x020A;
 inline constexpr int32_t WHEEL_DELTA = 120;

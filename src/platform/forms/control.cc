@@ -133,6 +133,7 @@ win32::LRESULT Control::OnMessage(win32::LONG msg, win32::WPARAM wParam, win32::
   const gdi::POINT point{win32::SignedLoWord(lParam), win32::SignedHiWord(lParam)};
   switch (msg) {
     case win32::WM_LBUTTONDOWN:
+    case win32::WM_LBUTTONDBLCLK:  // the second press of a double click is a press as well
       if (Focusable()) SetFocus();
       pressed_ = true;
       Invalidate();

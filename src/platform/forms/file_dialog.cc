@@ -239,16 +239,24 @@ void FileOpenDialog::ShowChoice() {
 }
 
 void FileOpenDialog::Accept() {
-  std::u16string typed = txtFileName.Text();
-  const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
-  while (!typed.empty() && blank(typed.back())) typed.pop_back();
-  while (!typed.empty() && blank(typed.front())) typed.erase(0, 1);
-  if (typed.empty()) {
-    OpenSelected();
-    return;
+  fs::path path;
+  // The name the list put in the box is the entry's own, whose bytes need
+  // not be UTF-8 (and would not survive the box's text).
+  const int at = lstFiles.selected();
+  if (at >= 0 && txtFileName.Text() == com::FromUtf8(lstFiles.entries()[static_cast<size_t>(at)].name)) {
+    path = folder_ / lstFiles.entries()[static_cast<size_t>(at)].name;
+  } else {
+    std::u16string typed = txtFileName.Text();
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t'; };
+    while (!typed.empty() && blank(typed.back())) typed.pop_back();
+    while (!typed.empty() && blank(typed.front())) typed.erase(0, 1);
+    if (typed.empty()) {
+      OpenSelected();
+      return;
+    }
+    path = com::ToUtf8(typed);
+    if (path.is_relative()) path = folder_ / path;
   }
-  fs::path path(com::ToUtf8(typed));
-  if (path.is_relative()) path = folder_ / path;
   path = path.lexically_normal();
   std::error_code error;
   if (fs::is_directory(path, error)) {

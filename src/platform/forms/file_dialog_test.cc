@@ -112,6 +112,23 @@ TEST_F(FileDialogTest, TypedNamesOpenFoldersAndAcceptFiles) {
   EXPECT_EQ(chosen, fs::canonical(dir_) / "Zeta" / "Inner.vbp");
 }
 
+// A name that is not UTF-8 (Latin-1 from an old archive) shows with a
+// stand-in character; the file and the folder are still opened by their
+// own names when the box holds what the list put there.
+TEST_F(FileDialogTest, NamesThatAreNotUtf8OpenAsTheyAre) {
+  fs::create_directories(dir_ / "M\xfcller");
+  std::ofstream(dir_ / "M\xfcller" / "Caf\xe9.vbp") << "x";
+  FileOpenDialog dialog(u"Open Project", {u"VB Project Files (*.vbp;*.vbg)", {".vbp", ".vbg"}}, dir_);
+  std::vector<std::string> seen;
+  auto look = [&] { seen.push_back(com::ToUtf8(dialog.txtFileName.Text())); };
+  person_.Press(win32::VK_TAB).Press('M').Then(look).Press(win32::VK_RETURN)  // the folder, by the box
+      .Then(look).Press(win32::VK_RETURN);                                    // its file
+  std::optional<fs::path> chosen = dialog.Choose();
+  EXPECT_THAT(seen, ElementsAre("M\uFFFDller", "Caf\uFFFD.vbp"));
+  EXPECT_EQ(chosen, fs::canonical(dir_) / "M\xfcller" / "Caf\xe9.vbp");
+  EXPECT_THAT(windows_.scripted_driver().shown(), IsEmpty());
+}
+
 TEST_F(FileDialogTest, CancelAndEscapeChooseNothingWhateverIsTyped) {
   for (bool escape : {false, true}) {
     SCOPED_TRACE(escape ? "Esc" : "Cancel");
@@ -127,18 +144,28 @@ TEST_F(FileDialogTest, CancelAndEscapeChooseNothingWhateverIsTyped) {
   }
 }
 
+// The second press of a double click comes as WM_LBUTTONDBLCLK from the
+// real window and scripts, and as a plain press where the two are not told
+// apart.
 TEST_F(FileDialogTest, ClicksChooseAndASecondClickOpens) {
-  FileOpenDialog dialog(u"Open Project", {u"VB Project Files (*.vbp;*.vbg)", {".vbp", ".vbg"}}, dir_);
-  person_.Then([&] { win32::ClickAt(Row(dialog.lstFiles, 2)); })
-      .Then([&] { win32::ClickAt(Row(dialog.lstFiles, 2)); })  // [Zeta] opened
-      .Then([&] { EXPECT_EQ(dialog.folder().filename(), "Zeta"); })
-      .Then([&] { win32::ClickAt(Row(dialog.lstFiles, 1)); })  // Inner.vbp chosen
-      .Wait(600)
-      .Then([&] { win32::ClickAt(Row(dialog.lstFiles, 1)); })  // too late for a second click
-      .Then([&] { EXPECT_TRUE(dialog.Loaded()); })
-      .Click(dialog.cmdOK);
-  EXPECT_EQ(dialog.Choose(), fs::canonical(dir_) / "Zeta" / "Inner.vbp");
-  EXPECT_THAT(windows_.scripted_driver().shown(), IsEmpty());
+  for (const win32::LONG second : {win32::WM_LBUTTONDOWN, win32::WM_LBUTTONDBLCLK}) {
+    SCOPED_TRACE(second);
+    FileOpenDialog dialog(u"Open Project", {u"VB Project Files (*.vbp;*.vbg)", {".vbp", ".vbg"}}, dir_);
+    auto click_again = [&](int row) {
+      win32::PostMouseAt(second, Row(dialog.lstFiles, row));
+      win32::PostMouseAt(win32::WM_LBUTTONUP, Row(dialog.lstFiles, row));
+    };
+    person_.Then([&] { win32::ClickAt(Row(dialog.lstFiles, 2)); })
+        .Then([&] { click_again(2); })  // [Zeta] opened
+        .Then([&] { EXPECT_EQ(dialog.folder().filename(), "Zeta"); })
+        .Then([&] { win32::ClickAt(Row(dialog.lstFiles, 1)); })  // Inner.vbp chosen
+        .Wait(600)
+        .Then([&] { win32::ClickAt(Row(dialog.lstFiles, 1)); })  // too late for a second click
+        .Then([&] { EXPECT_TRUE(dialog.Loaded()); })
+        .Then([&] { click_again(1); });  // in time: opened
+    EXPECT_EQ(dialog.Choose(), fs::canonical(dir_) / "Zeta" / "Inner.vbp");
+    EXPECT_THAT(windows_.scripted_driver().shown(), IsEmpty());
+  }
 }
 
 TEST_F(FileDialogTest, AFolderThatCannotBeReadIsSaidAndTheDialogStaysUsable) {

@@ -57,7 +57,7 @@ void TextBox::SelStart(int32_t start) {
 void TextBox::SelLength(int32_t length) {
   const int32_t start = SelStart();
   anchor_ = start;
-  caret_ = std::clamp(start + std::max(length, 0), start, static_cast<int32_t>(text_.size()));
+  caret_ = start + std::clamp(length, 0, static_cast<int32_t>(text_.size()) - start);
   KeepCaretInView();
   Invalidate();
 }

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,10 @@ TEST_F(TextBoxTest, TheVbPropertiesClampAndSettingTextRaisesChange) {
   form.txt.SelLength(100);
   EXPECT_EQ(Marked(form.txt), "Inv[entory]");
   EXPECT_EQ(form.txt.SelText(), u"entory");
+  form.txt.SelLength(INT32_MAX);  // no further than the end, without overflowing
+  EXPECT_EQ(Marked(form.txt), "Inv[entory]");
+  form.txt.SelLength(-2);
+  EXPECT_EQ(Marked(form.txt), "Inv|entory");
   form.txt.SelStart(-5);
   EXPECT_EQ(Marked(form.txt), "|Inventory");
   form.txt.Text(u"Inventory");  // the same text: no change

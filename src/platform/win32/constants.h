@@ -39,6 +39,7 @@ inline constexpr LONG WM_ENTERIDLE = 0x0121;
 inline constexpr LONG WM_MOUSEMOVE = 0x0200;
 inline constexpr LONG WM_LBUTTONDOWN = 0x0201;
 inline constexpr LONG WM_LBUTTONUP = 0x0202;
+inline constexpr LONG WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr LONG WM_RBUTTONDOWN = 0x0204;
 inline constexpr LONG WM_RBUTTONUP = 0x0205;
 inline constexpr LONG WM_ENTERMENULOOP = 0x0211;

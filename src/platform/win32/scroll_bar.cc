@@ -1,7 +1,6 @@
 #include "platform/win32/scroll_bar.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "platform/gdi/gdi.h"
 #include "platform/win32/packing.h"
@@ -58,7 +57,7 @@ int32_t VerticalScrollBar::HitTest(int32_t x, int32_t y) const {
 void VerticalScrollBar::BeginDrag(int32_t y) {
   dragging_ = true;
   drag_y_ = y;
-  drag_pos_ = pos_;
+  drag_pos_ = track_pos_ = pos_;
 }
 
 int32_t VerticalScrollBar::DragPos(int32_t y) const {
@@ -95,7 +94,8 @@ bool VerticalScrollBar::MouseMove(HWND owner, int32_t x, int32_t y) {
     return true;
   }
   if (!dragging_) return false;
-  SendMessageA(owner, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, DragPos(y)), 0);
+  track_pos_ = DragPos(y);
+  SendMessageA(owner, WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, track_pos_), 0);
   return true;
 }
 
@@ -115,10 +115,12 @@ bool VerticalScrollBar::Timer(HWND owner, WPARAM id) {
 
 bool VerticalScrollBar::ButtonUp(HWND owner) {
   if (!dragging_ && pressed_ < 0) return false;
-  const bool dragged = std::exchange(dragging_, false);
   if (pressed_ >= 0) KillTimer(owner, kRepeatTimer);
   pressed_ = -1;
-  if (dragged) SendMessageA(owner, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, pos_), 0);
+  if (dragging_) {
+    SendMessageA(owner, WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, track_pos_), 0);
+    dragging_ = false;
+  }
   SendMessageA(owner, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
   InvalidateRect(owner, &place_, 0);
   return true;

@@ -45,6 +45,10 @@ class VerticalScrollBar {
   void BeginDrag(int32_t y);
   int32_t DragPos(int32_t y) const;
   bool dragging() const { return dragging_; }
+  // Where the dragged thumb is (SCROLLINFO's nTrackPos): WM_VSCROLL's word
+  // holds only 16 bits of it, so an owner takes it from here while
+  // dragging(), which still holds while SB_THUMBPOSITION is sent.
+  int32_t track_pos() const { return track_pos_; }
 
   // The mouse, from the owner's messages (client coordinates). A press on
   // an arrow or the track sends the owner WM_VSCROLL with its code and
@@ -75,7 +79,7 @@ class VerticalScrollBar {
   RECT place_{};
   int32_t min_ = 0, max_ = 0, page_ = 1, pos_ = 0;
   bool dragging_ = false;
-  int32_t drag_y_ = 0, drag_pos_ = 0;
+  int32_t drag_y_ = 0, drag_pos_ = 0, track_pos_ = 0;
   int32_t pressed_ = -1;  // the arrow or track part held down
   bool repeating_ = false;
   POINT pointer_;  // where the pointer is while a part is held
