@@ -156,10 +156,11 @@ void LineTreeBuilder::Process(std::shared_ptr<clsLine> statement) {
   // display. Only the text up to the colon is looked at, so a line of many
   // statements costs its length, not its length times their number.
   std::u16string_view lcase = line->LCaseContent;
+  std::u16string_view p;
   s.colon = lcase.find(u':');
   if (s.colon == std::u16string_view::npos || SplitDepth(line->LineID) >= kMaxStatementsPerLine - 1) {
     s.colon = std::u16string_view::npos;
-    p_buffer_.assign(com::Trim(lcase));
+    p = com::Trim(lcase);
   } else {
     SharedText rest_content = line->LineContent.Suffix(s.colon + 1);
     if (rest_content.size() > 1) {  // a bare label's colon leaves nothing to process
@@ -171,8 +172,10 @@ void LineTreeBuilder::Process(std::shared_ptr<clsLine> statement) {
       rest->SortBy = line->SortBy;
       lines_.Push(std::move(rest));
     }
-    p_buffer_.assign(com::LTrim(lcase.substr(0, s.colon)));
+    p = com::LTrim(lcase.substr(0, s.colon));
   }
+  p_buffer_.reserve(p.size() + 1);  // the space must not make a long text grow twice
+  p_buffer_.assign(p);
   p_buffer_.push_back(u' ');
   s.p = p_buffer_;
   s.word = FirstWord(s.p);

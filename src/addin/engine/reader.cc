@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "addin/engine/cls_line.h"
@@ -140,10 +141,11 @@ size_t ProcessText(std::u16string_view statement, char16_t* p) {
 // underscore replaced by a space, without its leading spaces.
 std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool show_constants) {
   // The statements' texts are views into the cleaned text, which the
-  // records share; only joined lines and processed texts need room of
-  // their own, side by side in the arena's chunks.
+  // records share; only the processed texts need room of their own, side
+  // by side in the arena's chunks.
   TextChunk* chunk = TextChunk::New(code_text.size());
-  const SharedText text(chunk, 0, CleanUpWhitespace(code_text, chunk->chars()));
+  char16_t* const cleaned = chunk->chars();
+  const SharedText text(chunk, 0, CleanUpWhitespace(code_text, cleaned));
   chunk->Unref();  // `text` holds it now
   const std::vector<std::u16string_view> lines = SplitPhysicalLines(text);
   const size_t n = lines.size();
@@ -153,7 +155,6 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
 
   LineArena arena;
   TextArena texts;
-  std::u16string joined;
 
   std::vector<bool> joins_next(n, false);
   std::u16string next_prefix;  // the first characters of the current text of line i + 1
@@ -198,19 +199,28 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
       std::u16string_view own = com::Trim(line);
       content = text.Substr(static_cast<size_t>(own.data() - text.view().data()), own.size());
     } else {
-      joined.clear();
+      // Written over the chain's own lines, which nothing reads again: the
+      // joined text is never longer than they are, and each part moves
+      // towards the front, never past what is still to be read.
+      char16_t* const first = cleaned + (line.data() - text.view().data());
+      char16_t* out = first;
+      auto move_to_out = [&out](std::u16string_view part) {  // the two may overlap
+        std::memmove(out, part.data(), part.size() * sizeof(char16_t));
+        out += part.size();
+      };
       for (size_t j = i;; ++j) {
         std::u16string_view part = com::LTrim(lines[j]);
         if (!joins_next[j]) {
-          joined.append(part);
+          move_to_out(part);
           break;
         }
         if (part.size() > 1) {  // a line of only "_" leaves nothing once trimmed
-          joined.append(part.substr(0, part.size() - 1));
-          joined.push_back(u' ');
+          move_to_out(part.substr(0, part.size() - 1));
+          *out++ = u' ';
         }
       }
-      content = texts.Add({com::RTrim(joined)});
+      content = text.Substr(static_cast<size_t>(first - cleaned),
+                            com::RTrim({first, static_cast<size_t>(out - first)}).size());
     }
 
     // The processed text is made where it is kept.
