@@ -69,8 +69,8 @@ inline constexpr uint32_t CDIS_FOCUS = 0x0010;
 // Messages and flags the control's window handles beyond the Win32 layer's list.
 using win32::WM_LBUTTONDBLCLK;
 using win32::WM_VSCROLL;
-inline constexpr win32::LONG WM_MOUSEWHEEL = 0x020A;
-inline constexpr int32_t WHEEL_DELTA = 120;
+using win32::WM_MOUSEWHEEL;
+using win32::WHEEL_DELTA;
 inline constexpr win32::WPARAM MK_LBUTTON = 0x0001;
 inline constexpr win32::WPARAM MK_RBUTTON = 0x0002;
 inline constexpr win32::WPARAM MK_SHIFT = 0x0004;

@@ -9,6 +9,7 @@
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
 #include "platform/win32/dialogs.h"
+#include "platform/win32/packing.h"
 
 namespace forms {
 namespace fs = std::filesystem;
@@ -62,15 +63,35 @@ void FileList::Select(int index) {
   SelectionChanged.Raise();
 }
 
+void FileList::ScrollTo(int top) {
+  top = std::clamp(top, 0, std::max(0, static_cast<int>(entries_.size()) - VisibleRows()));
+  if (top == top_) return;
+  top_ = top;
+  Invalidate();
+}
+
+bool FileList::UpdateBar() {
+  const gdi::RECT r = PixelRect();
+  const int count = static_cast<int>(entries_.size()), rows = VisibleRows();
+  const bool shown = count > rows;
+  const int32_t width = gdi::GetSystemMetrics(gdi::SM_CXVSCROLL), right = r.right - r.left - kBorder;
+  bar_.Place(shown ? gdi::RECT{right - width, kBorder, right, r.bottom - r.top - kBorder} : gdi::RECT{});
+  bar_.SetRange(0, std::max(0, count - 1), rows);
+  bar_.SetPos(top_);
+  return shown;
+}
+
 void FileList::Paint(gdi::HDC hdc, const gdi::RECT& client) {
   FillColor(hdc, client, gdi::GetSysColor(gdi::COLOR_WINDOW));
   gdi::RECT edge = client;
   gdi::DrawEdge(hdc, &edge, gdi::EDGE_SUNKEN, gdi::BF_RECT);
   SelectedFont font(hdc, forms::Font{});
   const int rows = VisibleRows();
+  const bool bar = UpdateBar();
+  const int32_t right = bar ? bar_.place().left : client.right - kBorder;
   for (int i = top_; i < static_cast<int>(entries_.size()) && i < top_ + rows; ++i) {
     const int y = client.top + kBorder + (i - top_) * kRowHeight;
-    gdi::RECT row{client.left + kBorder, y, client.right - kBorder, y + kRowHeight};
+    gdi::RECT row{client.left + kBorder, y, right, y + kRowHeight};
     const bool chosen = i == selected_;
     if (chosen) FillColor(hdc, row, gdi::GetSysColor(gdi::COLOR_HIGHLIGHT));
     gdi::RECT text = row;
@@ -79,6 +100,7 @@ void FileList::Paint(gdi::HDC hdc, const gdi::RECT& client) {
                 gdi::GetSysColor(chosen ? gdi::COLOR_HIGHLIGHTTEXT : gdi::COLOR_WINDOWTEXT), true);
     if (chosen && HasFocus()) DrawFocusRect(hdc, row);
   }
+  if (bar) bar_.Paint(hdc);
 }
 
 void FileList::OnMouseDown(gdi::POINT point) {
@@ -108,6 +130,37 @@ bool FileList::OnKeyDown(int32_t vk) {
 }
 
 win32::LRESULT FileList::OnMessage(win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam) {
+  // The scroll bar takes the presses on it, and the moves and release of
+  // its own drag or press; they scroll the rows through WM_VSCROLL.
+  const int32_t x = win32::SignedLoWord(lParam), y = win32::SignedHiWord(lParam);
+  if ((msg == win32::WM_LBUTTONDOWN || msg == win32::WM_LBUTTONDBLCLK) && UpdateBar() &&
+      bar_.ButtonDown(hWnd(), x, y)) {
+    if (!HasFocus()) SetFocus();
+    return 0;
+  }
+  if ((msg == win32::WM_MOUSEMOVE && bar_.MouseMove(hWnd(), x, y)) ||
+      (msg == win32::WM_LBUTTONUP && bar_.ButtonUp(hWnd())) || (msg == win32::WM_TIMER && bar_.Timer(hWnd(), wParam)))
+    return 0;
+  if (msg == win32::WM_VSCROLL) {
+    const int rows = VisibleRows();
+    const int position = bar_.dragging() ? bar_.track_pos() : win32::SignedHiWord(wParam);
+    switch (win32::LOWORD(wParam)) {
+      case win32::SB_LINEUP: ScrollTo(top_ - 1); break;
+      case win32::SB_LINEDOWN: ScrollTo(top_ + 1); break;
+      case win32::SB_PAGEUP: ScrollTo(top_ - rows); break;
+      case win32::SB_PAGEDOWN: ScrollTo(top_ + rows); break;
+      case win32::SB_THUMBTRACK:
+      case win32::SB_THUMBPOSITION: ScrollTo(position); break;
+      default: break;
+    }
+    UpdateBar();
+    return 0;
+  }
+  if (msg == win32::WM_MOUSEWHEEL) {
+    // Three rows a notch, down for a turn towards the person.
+    ScrollTo(top_ - 3 * win32::SignedHiWord(wParam) / win32::WHEEL_DELTA);
+    return 0;
+  }
   // A letter goes to the next entry whose name starts with it.
   if (msg == win32::WM_CHAR && wParam > u' ' && wParam < 0x80 && !entries_.empty()) {
     const char wanted = static_cast<char>(std::tolower(static_cast<int>(wParam)));

@@ -13,7 +13,8 @@
 // In the list: Up, Down, Home, End, Page Up, Page Down move; a letter goes
 // to the next entry that starts with it; Backspace goes up a folder; the
 // entry chosen puts its name in the file name box. A click chooses an entry,
-// a second click on it soon after opens it. Esc cancels. A folder that
+// a second click on it soon after opens it. Entries that do not fit scroll
+// with the wheel and the scroll bar at the list's right. Esc cancels. A folder that
 // cannot be read is said so in a message box and the dialog stays where it
 // was.
 #pragma once
@@ -25,6 +26,7 @@
 
 #include "platform/forms/controls.h"
 #include "platform/forms/form.h"
+#include "platform/win32/scroll_bar.h"
 
 namespace forms {
 
@@ -65,11 +67,18 @@ class FileList : public Control {
   win32::LRESULT OnMessage(win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam) override;
 
  private:
+  // The first row shown, kept so that the rows fill the list.
+  void ScrollTo(int top);
+  // The scroll bar placed and set from the entries; false (and no bar)
+  // while they all fit.
+  bool UpdateBar();
+
   std::vector<Entry> entries_;
   int selected_ = -1;
   int top_ = 0;
   int last_click_row_ = -1;
   uint32_t last_click_ms_ = 0;
+  win32::VerticalScrollBar bar_;
 };
 
 // Centred on the screen.

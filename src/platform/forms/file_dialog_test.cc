@@ -13,6 +13,7 @@
 #include "platform/forms/test_support.h"
 #include "platform/gdi/png.h"
 #include "platform/win32/constants.h"
+#include "platform/win32/packing.h"
 #include "platform/win32/visibility.h"
 #include "platform/win32/window_api.h"
 
@@ -166,6 +167,51 @@ TEST_F(FileDialogTest, ClicksChooseAndASecondClickOpens) {
     EXPECT_EQ(dialog.Choose(), fs::canonical(dir_) / "Zeta" / "Inner.vbp");
     EXPECT_THAT(windows_.scripted_driver().shown(), IsEmpty());
   }
+}
+
+// More entries than rows: the wheel, the scroll bar's arrows, track and
+// thumb scroll the list, and presses on the bar choose no entry.
+TEST_F(FileDialogTest, EntriesThatDoNotFitScrollWithTheWheelAndTheBar) {
+  for (int i = 10; i < 40; ++i) fs::create_directories(dir_ / "many" / ("f" + std::to_string(i)));
+  FileOpenDialog dialog(u"Open Project", {u"VB Project Files (*.vbp;*.vbg)", {".vbp", ".vbg"}}, dir_ / "many");
+  const int count = 31, rows = dialog.lstFiles.VisibleRows();  // "[..]" and the folders
+  ASSERT_LT(rows, count);
+  // On the bar, `dy` pixels below its top (or, negative, above its bottom),
+  // to the list, which keeps the mouse while its button is down.
+  auto press = [&](win32::LONG msg, int32_t dy) {
+    gdi::RECT list{};
+    win32::GetClientRect(dialog.lstFiles.hWnd(), &list);
+    const int32_t y = dy >= 0 ? 2 + dy : list.bottom - 2 + dy;
+    win32::PostMessageA(dialog.lstFiles.hWnd(), msg, 0, win32::MAKELPARAM(list.right - 2 - 8, y));
+  };
+  auto wheel = [&](int notches) {
+    win32::PostMessageA(dialog.lstFiles.hWnd(), win32::WM_MOUSEWHEEL, win32::MAKEWPARAM(0, notches * win32::WHEEL_DELTA),
+                        0);
+  };
+  std::vector<int> seen;
+  auto look = [&] { seen.push_back(dialog.lstFiles.top()); };
+  auto click = [&](int32_t dy) {
+    return [&, dy] {
+      press(win32::WM_LBUTTONDOWN, dy);
+      press(win32::WM_LBUTTONUP, dy);
+    };
+  };
+  person_.Then([&] { wheel(-2); }).Then(look)  // six rows down
+      .Then([&] { wheel(1); }).Then(look)      // three back
+      .Then(click(-8)).Then(look)              // the down arrow
+      .Then(click(8)).Then(look)               // the up arrow
+      .Then(click(-20)).Then(look)             // the track below the thumb: a page on
+      .Then(click(20)).Then(look)              // and above it: back
+      .Then([&] {  // the thumb (11 of 31 rows: 54 of the track's 154 pixels, at 31 .. 85) dragged past the bottom
+        press(win32::WM_LBUTTONDOWN, 50);
+        press(win32::WM_MOUSEMOVE, 500);
+        press(win32::WM_LBUTTONUP, 500);
+      }).Then(look)
+      .Then([&] { wheel(-5); }).Then(look)  // no further than the end
+      .Press(win32::VK_ESCAPE);
+  EXPECT_EQ(dialog.Choose(), std::nullopt);
+  EXPECT_THAT(seen, ElementsAre(6, 3, 4, 3, 3 + rows, 3, count - rows, count - rows));
+  EXPECT_EQ(dialog.lstFiles.selected(), 0);  // the bar chose nothing
 }
 
 TEST_F(FileDialogTest, AFolderThatCannotBeReadIsSaidAndTheDialogStaysUsable) {
