@@ -154,7 +154,8 @@ win32::LRESULT CodeWindow::Proc(win32::LONG msg, win32::WPARAM wParam, win32::LP
       UpdateBar();
       return 0;
     case win32::WM_VSCROLL:
-      OnScroll(win32::LOWORD(wParam), bar_.dragging() ? bar_.track_pos() : win32::SignedHiWord(wParam));
+      UpdateBar();  // from the code as it is now
+      ScrollTo(bar_.Requested(wParam));
       return 0;
     case comctl::WM_MOUSEWHEEL:
       // Lines a notch, down for a turn towards the person.
@@ -179,21 +180,6 @@ win32::LRESULT CodeWindow::Proc(win32::LONG msg, win32::WPARAM wParam, win32::LP
       return 0;
     default:
       return win32::DefWindowProcA(hwnd_, msg, wParam, lParam);
-  }
-}
-
-void CodeWindow::OnScroll(int32_t code, int32_t position) {
-  const int32_t rows = page();
-  switch (code) {
-    case win32::SB_LINEUP: ScrollTo(top_ - 1); break;
-    case win32::SB_LINEDOWN: ScrollTo(top_ + 1); break;
-    case win32::SB_PAGEUP: ScrollTo(top_ - rows); break;
-    case win32::SB_PAGEDOWN: ScrollTo(top_ + rows); break;
-    case win32::SB_THUMBTRACK:
-    case win32::SB_THUMBPOSITION: ScrollTo(position); break;
-    case win32::SB_TOP: ScrollTo(1); break;
-    case win32::SB_BOTTOM: ScrollTo(LineCount()); break;
-    default: break;
   }
 }
 

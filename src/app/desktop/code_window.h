@@ -39,7 +39,6 @@ class CodeWindow {
  private:
   win32::LRESULT Proc(win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam);
   void Paint(gdi::HDC dc);
-  void OnScroll(int32_t code, int32_t position);
   void OnKeyDown(int32_t vk);
   void OnButtonDown(int32_t x, int32_t y);
   int32_t LineCount() const;

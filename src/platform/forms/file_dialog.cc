@@ -142,17 +142,8 @@ win32::LRESULT FileList::OnMessage(win32::LONG msg, win32::WPARAM wParam, win32:
       (msg == win32::WM_LBUTTONUP && bar_.ButtonUp(hWnd())) || (msg == win32::WM_TIMER && bar_.Timer(hWnd(), wParam)))
     return 0;
   if (msg == win32::WM_VSCROLL) {
-    const int rows = VisibleRows();
-    const int position = bar_.dragging() ? bar_.track_pos() : win32::SignedHiWord(wParam);
-    switch (win32::LOWORD(wParam)) {
-      case win32::SB_LINEUP: ScrollTo(top_ - 1); break;
-      case win32::SB_LINEDOWN: ScrollTo(top_ + 1); break;
-      case win32::SB_PAGEUP: ScrollTo(top_ - rows); break;
-      case win32::SB_PAGEDOWN: ScrollTo(top_ + rows); break;
-      case win32::SB_THUMBTRACK:
-      case win32::SB_THUMBPOSITION: ScrollTo(position); break;
-      default: break;
-    }
+    UpdateBar();
+    ScrollTo(bar_.Requested(wParam));
     UpdateBar();
     return 0;
   }

@@ -72,6 +72,20 @@ int32_t VerticalScrollBar::DragPos(int32_t y) const {
   return static_cast<int32_t>(std::clamp<int64_t>(drag_pos_ + delta, min_, max_pos()));
 }
 
+int32_t VerticalScrollBar::Requested(WPARAM wParam) const {
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP: return pos_ - 1;
+    case SB_LINEDOWN: return pos_ + 1;
+    case SB_PAGEUP: return pos_ - page_;
+    case SB_PAGEDOWN: return pos_ + page_;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: return dragging_ ? track_pos_ : SignedHiWord(wParam);
+    case SB_TOP: return min_;
+    case SB_BOTTOM: return max_;
+    default: return pos_;
+  }
+}
+
 bool VerticalScrollBar::ButtonDown(HWND owner, int32_t x, int32_t y) {
   const int32_t code = HitTest(x, y);
   if (code < 0) return false;

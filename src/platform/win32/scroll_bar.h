@@ -49,6 +49,10 @@ class VerticalScrollBar {
   // holds only 16 bits of it, so an owner takes it from here while
   // dragging(), which still holds while SB_THUMBPOSITION is sent.
   int32_t track_pos() const { return track_pos_; }
+  // The position a WM_VSCROLL asks for: a line or a page on from pos(),
+  // the thumb's (track_pos() while dragging), min or max for SB_TOP and
+  // SB_BOTTOM, pos() for the rest. The owner scrolls there (clamped).
+  int32_t Requested(WPARAM wParam) const;
 
   // The mouse, from the owner's messages (client coordinates). A press on
   // an arrow or the track sends the owner WM_VSCROLL with its code and
