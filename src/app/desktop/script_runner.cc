@@ -151,6 +151,8 @@ std::optional<ScriptError> ScriptRunner::Run() {
     RunCommand(command, nullptr);
     Pump();
   }
+  // The script ends where a person would look: with the counts done.
+  shell_.FinishBackgroundWork();
   return error_;
 }
 
@@ -375,6 +377,7 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c, const win32::MenuTracker* 
   }
   if (name == "wait") {
     if (!need(0, 0, "no arguments")) return false;
+    shell_.FinishBackgroundWork();
     if (depth_ == 0) {
       Pump();
       return false;
@@ -395,16 +398,19 @@ bool ScriptRunner::RunCommand(const ScriptCommand& c, const win32::MenuTracker* 
   }
   if (name == "screenshot") {
     if (!need(1, 1, "screenshot PATH")) return false;
+    shell_.FinishBackgroundWork();
     Screenshot(c, tracker);
     return false;
   }
   if (name == "dump-tree") {
     if (!need(1, 1, "dump-tree PATH")) return false;
+    shell_.FinishBackgroundWork();
     Write(c, "dump-tree", DumpTree(shell_));
     return false;
   }
   if (name == "dump-ide") {
     if (!need(1, 1, "dump-ide PATH")) return false;
+    shell_.FinishBackgroundWork();
     Write(c, "dump-ide", DumpIde(shell_, shown_));
     shown_.clear();
     return false;

@@ -98,6 +98,32 @@ TEST_F(ScriptTest, OpeningAndExpandingShowsTheTreeAsTsv) {
   EXPECT_NE(dir.Read("after.tsv").find("2\tmodMain~Shop~\tmodMain\t0\t2147483656\t0\t0\n"), std::string::npos);
 }
 
+// The window shows an opened project before its block errors are counted
+// (on a worker); the status line says so until the count is taken. A count
+// under way gives way to the next, and a shell closed meanwhile waits for it.
+TEST_F(ScriptTest, BlockErrorsAreCountedAfterTheProjectShows) {
+  dir.Write("Two/Two.vbp", Crlf("Type=Exe\nModule=modTwo; modTwo.bas\nName=\"Two\"\n"));
+  dir.Write("Two/modTwo.bas", Crlf("Attribute VB_Name = \"modTwo\"\nSub A()\n    Do\nEnd Sub\n"));
+  shell = MakeShell();
+  ASSERT_TRUE(shell->Open(dir.path() / "Shop/Shop.vbp"));
+  EXPECT_EQ(com::ToUtf8(shell->status()), "Opened Shop.vbp: counting block errors...");
+  shell->FinishBackgroundWork();
+  EXPECT_EQ(com::ToUtf8(shell->status()), "Opened Shop.vbp: 3 block errors in 1 component");
+
+  ASSERT_TRUE(shell->Open(dir.path() / "Two/Two.vbp"));
+  shell->CheckFiles();
+  shell->FinishBackgroundWork();
+  const std::string both = com::ToUtf8(shell->status());
+  EXPECT_TRUE(both.starts_with("Opened Two.vbp: ") && both.ends_with(" in 2 components")) << both;
+  shell->FinishBackgroundWork();
+  EXPECT_EQ(com::ToUtf8(shell->status()), both);
+
+  shell.reset();
+  shell = MakeShell();
+  ASSERT_TRUE(shell->Open(dir.path() / "Shop/Shop.vbp"));
+  shell.reset();
+}
+
 TEST_F(ScriptTest, TheIdeStateAsJsonWithTheStatusLine) {
   auto error = Run("open {dir}/Shop/Shop.vbp\ndump-ide {dir}/ide.json\n");
   ASSERT_FALSE(error) << error->message;

@@ -76,6 +76,7 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
  public:
   SdlDriver(Shell& shell, int32_t scale) : shell_(shell), scale_(scale) {}
   ~SdlDriver() override {
+    shell_.SetBackgroundWake({});
     stop_ = true;
     if (watcher_.joinable()) watcher_.join();
     if (texture_) SDL_DestroyTexture(texture_);
@@ -104,6 +105,16 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
 
   void Run() {
     WatchFiles();
+    // A count of block errors done on its worker wakes the loop.
+    count_event_ = SDL_RegisterEvents(1);
+    if (count_event_ != static_cast<uint32_t>(-1)) {
+      shell_.SetBackgroundWake([event = count_event_] {
+        SDL_Event e{};
+        e.type = event;
+        SDL_PushEvent(&e);
+      });
+    }
+    shell_.CheckFiles();  // a count done before the wake was set
     dirty_ = true;
     while (!quit_ && !shell_.quit_requested()) {
       Pump();
@@ -297,6 +308,11 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
   }
 
   void Handle(const SDL_Event& e, const win32::MenuTracker* tracker) {
+    if (e.type == count_event_ && count_event_ != 0) {
+      shell_.CheckFiles();
+      dirty_ = true;
+      return;
+    }
     if (e.type == file_event_ && file_event_ != 0) {
       shell_.CheckFiles();
       pending_ = false;
@@ -448,6 +464,7 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
   std::optional<std::optional<std::u16string>> input_done_;
   bool key_gave_char_ = false;  // the last key pressed gave its character
   uint32_t file_event_ = 0;
+  uint32_t count_event_ = 0;
   std::thread watcher_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> pending_{false};

@@ -201,33 +201,43 @@ bool Shell::Open(const std::filesystem::path& path) {
     return false;
   }
   com::IgnoreErrors([&] { ide::RecentProjects(*store_).Add(path); });
-  std::u16string text = u"Opened " + com::FromUtf8(path.filename().string()) + u": " + ErrorSummary();
   size_t problems = ide_->problems().size() - problems_before;
-  if (problems > 0) text += u"; " + com::FromUtf8(std::to_string(problems)) + u" file problems";
-  SetStatus(text);
+  StartErrorCount(u"Opened " + com::FromUtf8(path.filename().string()) + u": ",
+                  problems > 0 ? u"; " + com::FromUtf8(std::to_string(problems)) + u" file problems" : u"");
   Refresh();
   return true;
 }
 
-std::u16string Shell::ErrorSummary() {
-  int errors = 0, components = 0;
+std::vector<CountedSource> Shell::CodeSources() {
+  std::vector<CountedSource> sources;
   for (const auto& project : ide_->projects()) {
     for (const auto& component : project->components()) {
       if (!component->HasCode()) continue;
-      size_t found = 0;
       com::IgnoreErrors([&] {
-        std::u16string key = component->name() + u"~" + project->Name() + u"~";
-        found = app::FindBlockErrors(key, component->Source(), engine::DisplayOptions{}).size();
+        sources.push_back({component->name() + u"~" + project->Name() + u"~", component->Source()});
       });
-      errors += static_cast<int>(found);
-      components += found > 0;
     }
   }
-  if (errors == 0) return u"no block errors";
-  auto n = [](int v) { return com::FromUtf8(std::to_string(v)); };
-  return n(errors) + (errors == 1 ? u" block error in " : u" block errors in ") + n(components) +
-         (components == 1 ? u" component" : u" components");
+  return sources;
 }
+
+void Shell::StartErrorCount(std::u16string before, std::u16string after) {
+  count_before_ = std::move(before);
+  count_after_ = std::move(after);
+  SetStatus(count_before_ + u"counting block errors..." + count_after_);
+  error_count_.Start(CodeSources());
+}
+
+void Shell::TakeErrorCount(bool wait) {
+  std::optional<std::u16string> summary = wait ? error_count_.Wait() : error_count_.Take();
+  if (summary) SetStatus(count_before_ + *summary + count_after_);
+}
+
+void Shell::FinishBackgroundWork() { TakeErrorCount(true); }
+
+void Shell::SetBackgroundWake(std::function<void()> wake) { error_count_.SetWake(std::move(wake)); }
+
+std::u16string Shell::ErrorSummary() { return BlockErrorSummary(CodeSources()); }
 
 void Shell::SetStatus(std::u16string text) {
   status_ = std::move(text);
@@ -479,13 +489,15 @@ void Shell::EditExternally() {
 }
 
 void Shell::CheckFiles() {
+  TakeErrorCount(false);
   os::ReapEditors();
   if (!watch_) return;
   int reloaded = 0;
   com::IgnoreErrors([&] { reloaded = watch_->Poll(); });
   if (reloaded > 0) {
-    SetStatus(u"Reloaded " + com::FromUtf8(std::to_string(reloaded)) +
-              (reloaded == 1 ? u" changed file: " : u" changed files: ") + ErrorSummary());
+    StartErrorCount(u"Reloaded " + com::FromUtf8(std::to_string(reloaded)) +
+                        (reloaded == 1 ? u" changed file: " : u" changed files: "),
+                    u"");
     Refresh();
   }
 }

@@ -10,10 +10,12 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/desktop/error_count.h"
 #include "platform/com/class_registry.h"
 #include "platform/gdi/surface.h"
 #include "platform/session/session.h"
@@ -118,6 +120,12 @@ class Shell {
   void SetStatus(std::u16string text);
   // The open projects' block errors as the status line says them.
   std::u16string ErrorSummary();
+  // Opening a project or reloading files counts the block errors on a
+  // worker; the status line says so until CheckFiles takes the result.
+  // This waits for the count and shows it.
+  void FinishBackgroundWork();
+  // Runs on the worker when a count is done, so a waiting loop wakes.
+  void SetBackgroundWake(std::function<void()> wake);
   bool quit_requested() const { return quit_; }
 
   // Edit in External Editor: the active pane's component at its cursor
@@ -134,6 +142,10 @@ class Shell {
   void Refresh();
 
  private:
+  // The components' code as it is now, for counting.
+  std::vector<CountedSource> CodeSources();
+  void StartErrorCount(std::u16string before, std::u16string after);
+  void TakeErrorCount(bool wait);
   win32::LRESULT MainProc(win32::LONG msg, win32::WPARAM wParam, win32::LPARAM lParam);
   void Paint(gdi::HDC dc, const win32::RECT& client);
   void PaintMenuBar(gdi::HDC dc);
@@ -187,6 +199,9 @@ class Shell {
   bool dock_visible_ = false;
   std::u16string status_;
   bool quit_ = false;
+  // The status line around the count's summary.
+  std::u16string count_before_, count_after_;
+  BackgroundErrorCount error_count_;  // last, so its worker ends first
 };
 
 }  // namespace desktop

@@ -73,8 +73,9 @@ class WindowState {
   const std::u16string& app_title() const { return app_title_; }
   void set_app_title(std::u16string title) { app_title_ = std::move(title); }
 
-  // Counts the device contexts handed out for drawing on windows and the
-  // menus painted: a front end shows the screen again only when it moved.
+  // Counts what changes the screen: device contexts handed out for drawing
+  // on windows, menus painted, top-level windows hidden, moved or destroyed.
+  // A front end shows the screen again only when it moved.
   uint64_t drawn() const { return drawn_; }
   void NoteDrawn() { ++drawn_; }
 

@@ -42,6 +42,7 @@ BOOL ShowWindow(HWND hWnd, int32_t nCmdShow) {
     w->style &= ~WS_VISIBLE;
     const RECT place{w->origin.x, w->origin.y, w->origin.x + w->width, w->origin.y + w->height};
     if (w->parent != HWND{}) InvalidateRect(w->parent, &place, 1);
+    else Current().NoteDrawn();  // the screen shows what lay under it
   }
   SendMessageA(hWnd, WM_SHOWWINDOW, show ? 1 : 0, 0);
   return was ? 1 : 0;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "platform/win32/message_queue.h"
+#include "platform/win32/painting.h"
 #include "platform/win32/packing.h"
 #include "platform/win32/test_fixture.h"
 
@@ -17,6 +20,31 @@ class VisibilityTest : public Win32Test {
     return hwnd;
   }
 };
+
+// What the screen shows changes, with nothing painted, when a top-level
+// window is hidden, moved or destroyed: a front end must compose it again.
+TEST_F(VisibilityTest, TopLevelWindowsLeavingOrMovingCountAsScreenChanges) {
+  HWND top = Shown(HWND{}, 10, 10, 100, 80);
+  HWND other = Shown(HWND{}, 20, 20, 50, 50);
+  HWND child = Shown(top, 0, 0, 20, 20);
+  PaintPendingWindows();
+  auto changed = [mark = Current().drawn()]() mutable {
+    const uint64_t now = Current().drawn();
+    return std::exchange(mark, now) != now;
+  };
+  ShowWindow(child, SW_HIDE);
+  EXPECT_FALSE(changed());  // its parent paints there, which counts then
+  MoveWindow(top, 30, 10, 100, 80, 0);
+  EXPECT_TRUE(changed());
+  MoveWindow(top, 30, 10, 100, 80, 0);
+  EXPECT_FALSE(changed());
+  ShowWindow(top, SW_HIDE);
+  EXPECT_TRUE(changed());
+  DestroyWindow(top);  // already hidden
+  EXPECT_FALSE(changed());
+  DestroyWindow(other);
+  EXPECT_TRUE(changed());
+}
 
 TEST_F(VisibilityTest, ShowingAndEnablingReportTheOldStateAndNotifyOnChange) {
   HWND w = MakeWindow();

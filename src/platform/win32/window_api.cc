@@ -92,8 +92,10 @@ BOOL DestroyWindow(HWND hWnd) {
   // The parent paints again where the window was.
   const HWND parent = w->parent;
   const RECT place{w->origin.x, w->origin.y, w->origin.x + w->width, w->origin.y + w->height};
+  const bool shown = (w->style & WS_VISIBLE) != 0;
   DestroyTree(hWnd);
   if (parent != HWND{}) InvalidateRect(parent, &place, 1);
+  else if (shown) ctx.NoteDrawn();  // the screen shows what lay under it
   return 1;
 }
 
@@ -231,6 +233,7 @@ BOOL MoveWindow(HWND hWnd, LONG X, LONG Y, LONG nWidth, LONG nHeight, BOOL bRepa
   bool resized = w->width != nWidth || w->height != nHeight;
   const RECT old_place{w->origin.x, w->origin.y, w->origin.x + w->width, w->origin.y + w->height};
   const HWND parent = w->parent;
+  if (parent == HWND{} && (resized || w->origin.x != X || w->origin.y != Y)) Current().NoteDrawn();
   w->origin = {X, Y};
   w->width = nWidth;
   w->height = nHeight;
