@@ -503,7 +503,7 @@ void ScriptRunner::Wheel(const ScriptCommand& c) {
   // To the window under the pointer, as the real window sends it.
   steps_.push_back([p = *p, n = *notches](const win32::MenuTracker*) {
     win32::HWND target = win32::WindowFromPoint(p);
-    if (target == win32::HWND{} || !win32::IsWindowEnabled(target)) return;
+    if (target == win32::HWND{} || !win32::TakesInput(target)) return;
     win32::PostMessageA(target, comctl::WM_MOUSEWHEEL, win32::MAKEWPARAM(0, n * comctl::WHEEL_DELTA),
                         win32::MAKELPARAM(p.x, p.y));
   });
@@ -516,7 +516,7 @@ void ScriptRunner::DragAt(const ScriptCommand& c) {
   // The window pressed on keeps the mouse until the button is let go.
   steps_.push_back([a = *from, b = *to](const win32::MenuTracker*) {
     win32::HWND target = win32::WindowFromPoint(a);
-    if (target == win32::HWND{}) return;
+    if (target == win32::HWND{} || !win32::TakesInput(target)) return;
     auto post = [target](win32::LONG msg, win32::WPARAM buttons, win32::POINT screen) {
       win32::ScreenToClient(target, &screen);
       win32::PostMessageA(target, msg, buttons, win32::MAKELPARAM(screen.x, screen.y));

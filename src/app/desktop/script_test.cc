@@ -410,6 +410,9 @@ TEST_F(ScriptTest, TheCodeWindowScrollsWithTheWheelKeysAndScrollBar) {
       // A procedure above the lines shown selected: its line comes into
       // view, a third of the way down.
       {"dblclick SmodLong~Long~@149", [](int page, int line) { return line - page / 3; }},
+      // Behind a modal dialog, beside it: neither the wheel nor the bar.
+      {"menu \"File/Open Project...\"\nwheel 700 500 -2\ndrag 790 100 790 530\nanswer \"\"",
+       [](int page, int line) { return line - page / 3; }},
   };
   std::string script = "open {dir}/Long/Long.vbp\nexpand Project~Long\nexpand Type~Modules~Long\nexpand modLong~Long~\n"
                        "dblclick SmodLong~Long~@0\n";

@@ -60,12 +60,6 @@ int32_t VirtualKey(SDL_Keycode key) {
   }
 }
 
-bool TakesInput(win32::HWND hwnd) {
-  for (win32::HWND h = hwnd; h != win32::HWND{}; h = win32::GetParent(h))
-    if (!win32::IsWindowEnabled(h)) return false;
-  return true;
-}
-
 // An input box drawn over the picture while the person types into it.
 struct InputBoxState {
   win32::InputBoxRequest request;
@@ -293,7 +287,7 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
   win32::POINT At(int32_t x, int32_t y) const { return {x / scale_, y / scale_}; }
 
   void PostTo(win32::HWND target, win32::LONG msg, win32::WPARAM wParam, win32::POINT screen) {
-    if (target == win32::HWND{} || !TakesInput(target)) return;
+    if (target == win32::HWND{} || !win32::TakesInput(target)) return;
     win32::POINT client = screen;
     win32::ScreenToClient(target, &client);
     win32::PostMessageA(target, msg, wParam, win32::MAKELPARAM(client.x, client.y));
@@ -372,7 +366,7 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
         SDL_GetMouseState(&x, &y);
         win32::POINT p = At(x, y);
         win32::HWND target = win32::WindowFromPoint(p);
-        if (target != win32::HWND{} && TakesInput(target))
+        if (target != win32::HWND{} && win32::TakesInput(target))
           win32::PostMessageA(target, comctl::WM_MOUSEWHEEL,
                               win32::MAKEWPARAM(0, e.wheel.y * comctl::WHEEL_DELTA), win32::MAKELPARAM(p.x, p.y));
         break;

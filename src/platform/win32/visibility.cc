@@ -90,12 +90,19 @@ HWND WindowFromPoint(POINT point) {
   return HWND{};
 }
 
+bool TakesInput(HWND hWnd) {
+  WindowState& ctx = Current();
+  Window* w = ctx.windows().Find(hWnd);
+  if (w == nullptr) return false;
+  for (; w != nullptr; w = ctx.windows().Find(w->parent))
+    if ((w->style & WS_DISABLED) != 0) return false;
+  return true;
+}
+
 bool PostMouseAt(LONG msg, POINT screen) {
   WindowState& ctx = Current();
   HWND target = WindowFromPoint(screen);
-  if (target == HWND{}) return false;
-  for (Window* w = ctx.windows().Find(target); w != nullptr; w = ctx.windows().Find(w->parent))
-    if ((w->style & WS_DISABLED) != 0) return false;
+  if (target == HWND{} || !TakesInput(target)) return false;
   POINT client = screen;
   ScreenToClient(target, &client);
   const WPARAM buttons = msg == WM_LBUTTONDOWN ? MK_LBUTTON : 0;

@@ -29,6 +29,9 @@ BOOL IsWindowEnabled(HWND hWnd);
 // the one made last is on top. 0 over no window.
 HWND WindowFromPoint(POINT point);
 
+// Ours: whether the window and every ancestor of it are enabled, so that
+// the person's input reaches it.
+bool TakesInput(HWND hWnd);
 // Ours, the driver side: a mouse button message for the window under a
 // point of the screen, in its client coordinates. Nothing is posted over no
 // window or over a window that takes no input (or whose ancestor takes
