@@ -53,10 +53,10 @@ struct ShownDocument : toolwindow::Connection {
 struct Explorer {
   session::TestEnvironment env;  // first, so it outlives what is made in it
   Explorer() {
-    win32::WindowSpec spec;
-    spec.width = 300;
-    spec.height = 600;
-    doc.hWnd = win32::NewWindow(spec);
+    win32::WindowSpec window;
+    window.width = 300;
+    window.height = 600;
+    doc.hWnd = win32::NewWindow(window);
     doc.treMain = std::make_unique<comctl::TreeView>(doc.hWnd, 0, 0, 300, 600);
     doc.Connect = connection;
   }

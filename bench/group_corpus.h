@@ -13,7 +13,7 @@
 
 namespace bench {
 
-struct GroupSpec {
+struct GroupShape {
   std::string tag;  // part of the folder's name
   int projects = 1;
   int components = 1;  // per project
@@ -24,18 +24,18 @@ struct GroupSpec {
 
 class GroupCorpus {
  public:
-  explicit GroupCorpus(const GroupSpec& spec) {
+  explicit GroupCorpus(const GroupShape& shape) {
     namespace fs = std::filesystem;
-    root_ = fs::temp_directory_path() / ("fernwick-" + spec.tag + "-bench-" + std::to_string(::getpid()));
+    root_ = fs::temp_directory_path() / ("fernwick-" + shape.tag + "-bench-" + std::to_string(::getpid()));
     fs::create_directories(root_);
     std::string group = "VBGROUP 5.0\r\n";
-    for (int p = 0; p < spec.projects; ++p) {
+    for (int p = 0; p < shape.projects; ++p) {
       std::string name = "Project" + std::to_string(p + 1);
       fs::path folder = root_ / name;
       fs::create_directories(folder);
       std::string vbp = "Type=Exe\r\n";
-      for (int i = 0; i < spec.components; ++i) {
-        int c = (i * spec.order_step) % spec.components;
+      for (int i = 0; i < shape.components; ++i) {
+        int c = (i * shape.order_step) % shape.components;
         std::string component = "Part" + std::to_string(c);
         std::string text;
         std::string file;
@@ -58,15 +58,15 @@ class GroupCorpus {
             vbp += "Module=mod" + component + "; " + file + "\r\n";
             text = "Attribute VB_Name = \"mod" + component + "\"\r\n";
         }
-        if (spec.user_folders && c % 5 == 0) {
+        if (shape.user_folders && c % 5 == 0) {
           text += "Attribute VB_Ext_KEY = \"FW-TypeName\" ,\"Folder" + std::to_string(c % 4) + "\"\r\n";
         }
-        text += spec.body;
+        text += shape.body;
         std::ofstream(folder / file, std::ios::binary) << text;
         component_files_.push_back(folder / file);
       }
       vbp += "Name=\"" + name + "\"\r\n";
-      if (spec.user_folders) vbp += "[Quillbeck]\r\nFW-TypeName=;Folder0;Folder1;Folder2;Folder3;Empty;\r\n";
+      if (shape.user_folders) vbp += "[Quillbeck]\r\nFW-TypeName=;Folder0;Folder1;Folder2;Folder3;Empty;\r\n";
       std::ofstream(folder / (name + ".vbp"), std::ios::binary) << vbp;
       project_files_.push_back(folder / (name + ".vbp"));
       group += (p == 0 ? "StartupProject=" : "Project=") + name + "\\" + name + ".vbp\r\n";

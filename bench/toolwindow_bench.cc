@@ -44,11 +44,11 @@ void EngineAlone(benchmark::State& state) {
 void ExpandIntoTree(benchmark::State& state) {
   const std::u16string& text = BigComponent(state.range(0));
   session::TestEnvironment env;
-  win32::WindowSpec spec;
-  spec.width = 300;
-  spec.height = 600;
+  win32::WindowSpec window;
+  window.width = 300;
+  window.height = 600;
   toolwindow::DocState doc;
-  doc.hWnd = win32::NewWindow(spec);
+  doc.hWnd = win32::NewWindow(window);
   doc.treMain = std::make_unique<comctl::TreeView>(doc.hWnd, 0, 33, 300, 560);
   doc.settings = std::make_shared<settings::mSettings>(std::make_shared<winreg::Registry>());
   doc.nodes = doc.treMain->Nodes();

@@ -35,7 +35,6 @@ class BackgroundErrorCount {
   void SetWake(std::function<void()> wake);
   // Starts counting; a count under way is given up.
   void Start(std::vector<CountedSource> sources);
-  bool running() const { return worker_.joinable(); }
   // The summary once the count is done, else nothing; never waits.
   std::optional<std::u16string> Take();
   // The summary, waiting for the count; nothing when none was started.

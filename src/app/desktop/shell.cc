@@ -8,7 +8,6 @@
 #include "addin/host/registration.h"
 #include "addin/settings/m_settings.h"
 #include "addin/toolwindow/view_button.h"
-#include "app/cli/findings.h"
 #include "app/desktop/code_view.h"
 #include "app/desktop/code_window.h"
 #include "app/desktop/drawing.h"
@@ -236,8 +235,6 @@ void Shell::TakeErrorCount(bool wait) {
 void Shell::FinishBackgroundWork() { TakeErrorCount(true); }
 
 void Shell::SetBackgroundWake(std::function<void()> wake) { error_count_.SetWake(std::move(wake)); }
-
-std::u16string Shell::ErrorSummary() { return BlockErrorSummary(CodeSources()); }
 
 void Shell::SetStatus(std::u16string text) {
   status_ = std::move(text);

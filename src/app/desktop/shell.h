@@ -118,8 +118,6 @@ class Shell {
 
   const std::u16string& status() const { return status_; }
   void SetStatus(std::u16string text);
-  // The open projects' block errors as the status line says them.
-  std::u16string ErrorSummary();
   // Opening a project or reloading files counts the block errors on a
   // worker; the status line says so until CheckFiles takes the result.
   // This waits for the count and shows it.
@@ -131,8 +129,9 @@ class Shell {
   // Edit in External Editor: the active pane's component at its cursor
   // line (else the component selected in the IDE) in the user's editor.
   void EditExternally();
-  // Files changed on disk reload their components; editors that ended are
-  // collected. The front ends call it when input may have come.
+  // Files changed on disk reload their components, editors that ended are
+  // collected and a finished block-error count is shown. The front ends
+  // call it when input may have come.
   void CheckFiles();
   // Readable when a watched file changed (-1 when not watching).
   int watch_fd() const;
