@@ -15,10 +15,20 @@ constexpr size_t kShortenedText = 47;
 constexpr size_t kMaxTag = 150;
 constexpr int32_t kBlockStackRoom = 20;
 
+// The root is made beside the statements, so that a tree read from one
+// text is one arena and its links cost no counts.
+std::shared_ptr<clsLine> NewRoot(const clsStack& line_stack) {
+  com::Variant top = line_stack.Top();
+  if (top.IsObject() && top.ObjectRef()) {
+    if (auto* line = dynamic_cast<const clsLine*>(top.ObjectRef().get())) return LineArena::NewLineBeside(*line);
+  }
+  return NewLine();
+}
+
 }  // namespace
 
 CodeTree BuildCodeTree(clsStack& line_stack, const DisplayOptions& options) {
-  CodeTree tree{std::make_shared<clsLine>(), std::make_shared<clsStack>()};
+  CodeTree tree{NewRoot(line_stack), std::make_shared<clsStack>()};
   tree.block_stack->SetStackSize(kBlockStackRoom);
   BuildLineTree(line_stack, tree.root, *tree.block_stack, options);
   if (options.SortByName && tree.root->ChildCount() > 0) SortLines(*tree.root);
