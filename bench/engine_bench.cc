@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "addin/engine/code_tree.h"
 #include "addin/engine/reader.h"
@@ -47,7 +48,7 @@ size_t WholeEngine(std::string_view bytes) {
   engine::DisplayOptions options;
   options.ShowConstants = options.ShowVariables = options.ShowTypes = options.ShowEnums = true;
   options.ShowCompiler = options.ShowSectionEnd = options.SortByName = true;
-  engine::LoadedCode code = engine::LoadCode(u"Module1~Project1~", read.source.code_text, options);
+  engine::LoadedCode code = engine::LoadCode(u"Module1~Project1~", std::move(read.source.code_text), options);
   benchmark::DoNotOptimize(code.nodes.data());
   return code.nodes.size();
 }

@@ -35,13 +35,28 @@ CodeTree BuildCodeTree(clsStack& line_stack, const DisplayOptions& options) {
   return tree;
 }
 
-LoadedCode LoadCode(std::u16string_view component_key, std::u16string_view code_text,
-                    const DisplayOptions& options) {
-  auto line_stack = BuildLineStack(code_text, options.ShowConstants);
+namespace {
+
+LoadedCode LoadLineStack(std::u16string_view component_key, std::shared_ptr<clsStack> line_stack,
+                         const DisplayOptions& options) {
   LoadedCode loaded{BuildCodeTree(*line_stack, options), {}, {}};
   line_stack.reset();  // consumed; its room goes before the node records take theirs
   loaded.nodes = CodeLineNodes(component_key, loaded.tree.root->ChildList(), loaded.node_texts);
   return loaded;
+}
+
+}  // namespace
+
+LoadedCode LoadCode(std::u16string_view component_key, std::u16string_view code_text,
+                    const DisplayOptions& options) {
+  return LoadLineStack(component_key, BuildLineStack(code_text, options.ShowConstants, ProcessedTexts::kWhereRead),
+                       options);
+}
+
+LoadedCode LoadCode(std::u16string_view component_key, std::u16string&& code_text, const DisplayOptions& options) {
+  return LoadLineStack(component_key,
+                       BuildLineStack(std::move(code_text), options.ShowConstants, ProcessedTexts::kWhereRead),
+                       options);
 }
 
 namespace {

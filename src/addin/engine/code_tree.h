@@ -55,7 +55,8 @@ std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
 
 // The whole window-free load of one component: its code text read into
 // statements, the line tree built, and the nodes it becomes under the
-// component node `component_key`.
+// component node `component_key`. The lines keep their processed texts
+// only where the build reads them (ProcessedTexts::kWhereRead).
 struct LoadedCode {
   CodeTree tree;
   TextStore node_texts;
@@ -63,6 +64,8 @@ struct LoadedCode {
 };
 LoadedCode LoadCode(std::u16string_view component_key, std::u16string_view code_text,
                     const DisplayOptions& options);
+// The same over a code text the tree takes over instead of copying it.
+LoadedCode LoadCode(std::u16string_view component_key, std::u16string&& code_text, const DisplayOptions& options);
 
 
 }  // namespace engine

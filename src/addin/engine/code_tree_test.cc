@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "addin/engine/engine_test_util.h"
+#include "addin/engine/invariants.h"
 #include "addin/engine/node_dump.h"
 
 namespace engine {
@@ -70,6 +71,32 @@ TEST(CodeTreeTest, TsvDump) {
   EXPECT_EQ(FormatTsv(Load(testing::JoinLines({u"If x Then\ty", u"Next"})).nodes),
             "1\tSModule1~Project1~@0\t16711680\tIf x Then y\t\t\n"
             "1\tSModule1~Project1~@N1\t255\tNO START FOR\t\tV\n");
+}
+
+// LoadCode keeps processed texts only where they are read after the build
+// and cleans a text it takes over in place; neither may change a node.
+TEST(CodeTreeTest, LoadCodeGivesTheTreeOfEveryProcessedText) {
+  const std::u16string texts[] = {
+      testing::JoinLines({u"Option Explicit: Dim a", u"x = 1:2 Dim b", u"Private Const K = 1: Public x As Long", u"Private Sub B()",
+                          u"  a = 1:2 b: If a Then", u"  ElseIf \"x:y\" = a Then ' c: d", u"  End If: Next",
+                          u"End Sub", u"Public Enum E: One: Two = 2", u"End Enum", u"Private Type T",
+                          u"  Name As String: Private Age As Long", u"End Type", u"Sub A(): Dim q: Const C = 2",
+                          u"  Call f(a:=1): #If X Then", u"#Else", u"#End If: x:'c", u"End Sub"}),
+      testing::JoinLines({u"Dim z", u"Dim a", u"10 Sub Z()", u"  For i = 1 To _", u"    2: Do", u"  Loop: Next i", u"Function Y() _",
+                          u"  As Long", u"  Static s: Global g", u"End Function", u"Friend Property Get P()",
+                          u"End Property", u"Declare Function F Lib \"k\" ()", u"Implements I: Event E()"}),
+  };
+  for (const std::u16string& text : texts) {
+    for (unsigned bits = 0; bits < 128; ++bits) {
+      SCOPED_TRACE(com::ToUtf8(text) + " options " + std::to_string(bits));
+      const DisplayOptions options = DisplayOptionsFromBits(bits);
+      LoadedCode every_line{testing::BuildFromText(text, options), {}, {}};
+      every_line.nodes = CodeLineNodes(u"M~P~", every_line.tree.root->ChildList(), every_line.node_texts);
+      const std::string expected = FormatTsv(every_line.nodes);
+      EXPECT_EQ(FormatTsv(LoadCode(u"M~P~", text, options).nodes), expected);
+      EXPECT_EQ(FormatTsv(LoadCode(u"M~P~", std::u16string(text), options).nodes), expected);
+    }
+  }
 }
 
 TEST(CodeTreeTest, DeepNestingNeedsNoRecursion) {

@@ -32,6 +32,7 @@
 #include <utility>
 
 #include "addin/engine/line_tree_builder.h"
+#include "addin/engine/reader.h"
 #include "platform/com/text.h"
 
 namespace engine {
@@ -155,7 +156,13 @@ void LineTreeBuilder::Process(std::shared_ptr<clsLine> statement) {
   // P ends before that colon, and this line keeps its whole text for
   // display. Only the text up to the colon is looked at, so a line of many
   // statements costs its length, not its length times their number.
-  std::u16string_view lcase = line->LCaseContent;
+  s.lcase = line->LCaseContent;
+  if (s.lcase.empty() && !line->LineContent.empty()) {
+    ProcessText(line->LineContent, lcase_);
+    s.lcase = lcase_;
+    s.lcase_made = true;
+  }
+  const std::u16string_view lcase = s.lcase;
   std::u16string_view p;
   s.colon = lcase.find(u':');
   if (s.colon == std::u16string_view::npos || SplitDepth(line->LineID) >= kMaxStatementsPerLine - 1) {
@@ -164,6 +171,7 @@ void LineTreeBuilder::Process(std::shared_ptr<clsLine> statement) {
   } else {
     SharedText rest_content = line->LineContent.Suffix(s.colon + 1);
     if (rest_content.size() > 1) {  // a bare label's colon leaves nothing to process
+      KeepProcessedText(s);  // the rest's processed text is a part of it
       auto rest = LineArena::NewLineBeside(*line);
       rest->LineID = Concat(u"@~", line->LineID);
       rest->LCaseContent = line->LCaseContent.Suffix(s.colon + 1);
@@ -180,6 +188,13 @@ void LineTreeBuilder::Process(std::shared_ptr<clsLine> statement) {
   s.p = p_buffer_;
   s.word = FirstWord(s.p);
   Dispatch(s);
+}
+
+// A processed text made here is kept for the lines the sort reads: block
+// starts (their sort key) and the top level. Error lines have their own.
+void LineTreeBuilder::KeepProcessedText(Statement& s) {
+  if (!s.lcase_made || !s.line->LCaseContent.empty()) return;
+  s.line->LCaseContent = texts_.Add({s.lcase});
 }
 
 void LineTreeBuilder::Dispatch(Statement& s) {
@@ -367,15 +382,18 @@ void LineTreeBuilder::MoveUp() {
 }
 
 void LineTreeBuilder::Attach(Statement& s, int32_t colour, bool show) {
+  if (levels_.size() == 1) KeepProcessedText(s);
   AddLine(Parent(), s.line, colour, show);
 }
 
 void LineTreeBuilder::Open(Statement& s, int32_t colour, bool show) {
+  KeepProcessedText(s);
   AddBlockStart(s.line, Parent(), colour, show);
   levels_.push_back(s.line);
 }
 
 void LineTreeBuilder::OpenBeside(Statement& s, int32_t colour, bool show) {
+  KeepProcessedText(s);
   if (levels_.size() < 2) {  // nothing to stand beside: a level of its own, not shown
     AddBlockStart(s.line, nullptr, colour, show);
     levels_.push_back(s.line);

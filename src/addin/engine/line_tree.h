@@ -15,7 +15,9 @@ namespace engine {
 
 // On return the root holds the top-level lines, and `block_stack` is empty
 // or has an #If marker on top (#If blocks may span procedures and are left
-// open at the end).
+// open at the end). A statement that comes without its processed text
+// (ProcessedTexts::kWhereRead) gets one for the build, and keeps it only
+// where the sort reads it: in block starts and at the top level.
 void BuildLineTree(clsStack& line_stack, const std::shared_ptr<clsLine>& root,
                    clsStack& block_stack, const DisplayOptions& options);
 

@@ -28,9 +28,15 @@ class LineTreeBuilder {
     std::u16string_view p;      // processed text, trimmed, plus one space
     std::u16string_view word;   // FirstWord of p
     size_t colon = std::u16string::npos;  // the separator colon in the line's texts
+    // The line's processed text; made here (in lcase_) when the line came
+    // without one, and kept only where it is read later.
+    std::u16string_view lcase;
+    bool lcase_made = false;
   };
 
   void Process(std::shared_ptr<clsLine> statement);
+  // Gives the line the processed text made for it, when it has none.
+  void KeepProcessedText(Statement& s);
   void Dispatch(Statement& s);
   void Other(Statement& s);
   void End(Statement& s);
@@ -67,6 +73,7 @@ class LineTreeBuilder {
   // here rather than read back through Parent(), because a block start
   // that is not shown has no parent but still stands at a level.
   std::vector<std::shared_ptr<clsLine>> levels_;
+  std::u16string lcase_;     // the current statement's processed text, when made here
   std::u16string p_buffer_;  // holds the current statement's P, reused
   std::u16string lower_;     // reused by NewLine
   TextArena texts_;

@@ -131,6 +131,8 @@ size_t ProcessText(std::u16string_view statement, char16_t* p) {
   return size;
 }
 
+namespace {
+
 // Lines are visited from the last one back, and a line that continues its
 // predecessor (see above) is appended to it, so a statement
 // continued over several lines ends up whole in its first line. Appending
@@ -139,14 +141,16 @@ size_t ProcessText(std::u16string_view statement, char16_t* p) {
 // put together once, forwards, when its first line yields the statement.
 // The joined text is the trimmed concatenation of each line, the
 // underscore replaced by a space, without its leading spaces.
-std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool show_constants) {
-  // The statements' texts are views into the cleaned text, which the
-  // records share; only the processed texts need room of their own, side
-  // by side in the arena's chunks.
-  TextChunk* chunk = TextChunk::New(code_text.size());
+// `chunk` holds the cleaned text, `length` characters; the records share it.
+std::shared_ptr<clsStack> ReadCleanedText(TextChunk* chunk, size_t length, bool show_constants,
+                                          ProcessedTexts processed_texts) {
+  // The statements' texts are views into the cleaned text; only the
+  // processed texts need room of their own, side by side in the arena's
+  // chunks.
   char16_t* const cleaned = chunk->chars();
-  const SharedText text(chunk, 0, CleanUpWhitespace(code_text, cleaned));
+  const SharedText text(chunk, 0, length);
   chunk->Unref();  // `text` holds it now
+  const bool keep_processed = processed_texts == ProcessedTexts::kEveryLine;
   const std::vector<std::u16string_view> lines = SplitPhysicalLines(text);
   const size_t n = lines.size();
 
@@ -155,6 +159,7 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
 
   LineArena arena;
   TextArena texts;
+  std::u16string scratch;  // a processed text looked at and forgotten
 
   std::vector<bool> joins_next(n, false);
   std::u16string next_prefix;  // the first characters of the current text of line i + 1
@@ -223,17 +228,38 @@ std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool sho
                             com::RTrim({first, static_cast<size_t>(out - first)}).size());
     }
 
-    // The processed text is made where it is kept.
-    char16_t* processed = texts.Reserve(content.size());
-    const size_t processed_length = ProcessText(content, processed);
-    if (!show_constants && DeclaresConstant({processed, processed_length})) continue;
+    // The processed text is made where it is kept, or where it is looked
+    // at and forgotten.
+    size_t processed_length = 0;
+    if (keep_processed) {
+      char16_t* processed = texts.Reserve(content.size());
+      processed_length = ProcessText(content, processed);
+      if (!show_constants && DeclaresConstant({processed, processed_length})) continue;
+    } else if (!show_constants) {
+      ProcessText(content, scratch);
+      if (DeclaresConstant(scratch)) continue;
+    }
     auto record = arena.NewLine();
     record->LineID = com::DecimalText(static_cast<int64_t>(i));
     record->LineContent = std::move(content);
-    record->LCaseContent = texts.Commit(processed_length);
+    if (keep_processed) record->LCaseContent = texts.Commit(processed_length);
     stack->Push(std::move(record));
   }
   return stack;
+}
+
+}  // namespace
+
+std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool show_constants,
+                                         ProcessedTexts processed) {
+  TextChunk* chunk = TextChunk::New(code_text.size());
+  return ReadCleanedText(chunk, CleanUpWhitespace(code_text, chunk->chars()), show_constants, processed);
+}
+
+std::shared_ptr<clsStack> BuildLineStack(std::u16string&& code_text, bool show_constants, ProcessedTexts processed) {
+  const size_t size = code_text.size();
+  TextChunk* chunk = TextChunk::Adopt(std::move(code_text));
+  return ReadCleanedText(chunk, CleanUpWhitespace({chunk->chars(), size}, chunk->chars()), show_constants, processed);
 }
 
 }  // namespace engine

@@ -10,11 +10,24 @@
 
 namespace engine {
 
+// Which statement records carry their processed text (LCaseContent).
+enum class ProcessedTexts {
+  kEveryLine,
+  // None: the block validator makes each one when it reads the statement
+  // and keeps only those read after it (see BuildLineTree).
+  kWhereRead,
+};
+
 // `code_text` is the code as the IDE's code module returns it: physical
 // lines separated by CR LF. Comments are removed, continued lines joined,
 // and each statement gets a processed lower-case text (ProcessedText).
 // With `show_constants` off, constant declarations are dropped here.
-std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool show_constants);
+std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool show_constants,
+                                         ProcessedTexts processed = ProcessedTexts::kEveryLine);
+// The same over a text the records take over: it is cleaned where it lies
+// instead of being copied.
+std::shared_ptr<clsStack> BuildLineStack(std::u16string&& code_text, bool show_constants,
+                                         ProcessedTexts processed = ProcessedTexts::kEveryLine);
 
 // The text the keyword analysis works on: lower case, with string literals,
 // a trailing comment, a leading line number and named-argument marks
@@ -30,8 +43,8 @@ size_t ProcessText(std::u16string_view statement, char16_t* processed);
 // Step one of reading: tabs become spaces, every run of spaces becomes one,
 // and no line ends with a space.
 std::u16string CleanUpWhitespace(std::u16string_view code_text);
-// The same into `out`, which has room for code_text.size() characters;
-// returns the length of the cleaned text.
+// The same into `out`, which has room for code_text.size() characters and
+// may be code_text itself; returns the length of the cleaned text.
 size_t CleanUpWhitespace(std::u16string_view code_text, char16_t* out);
 
 }  // namespace engine

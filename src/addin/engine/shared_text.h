@@ -19,16 +19,28 @@
 namespace engine {
 
 // A block of characters that SharedTexts share, counted by them: one
-// allocation holds the count and the characters.
+// allocation holds the count and the characters, or the count and a string
+// whose buffer the chunk has taken over.
 class TextChunk {
  public:
   // Room for `capacity` characters, left unset; one reference, the caller's.
   static TextChunk* New(size_t capacity) {
     if (capacity > kMaxLength) throw std::length_error("text too long");
     void* room = ::operator new(sizeof(TextChunk) + capacity * sizeof(char16_t));
-    return new (room) TextChunk();
+    auto* chunk = new (room) TextChunk();
+    chunk->chars_ = reinterpret_cast<char16_t*>(chunk + 1);
+    return chunk;
   }
-  char16_t* chars() { return reinterpret_cast<char16_t*>(this + 1); }
+  // The characters of `text`, without copying them: the chunk keeps the
+  // string's buffer, and they may be rewritten in place.
+  static TextChunk* Adopt(std::u16string&& text) {
+    if (text.size() > kMaxLength) throw std::length_error("text too long");
+    auto* chunk = new (::operator new(sizeof(TextChunk))) TextChunk();
+    chunk->adopted_ = std::move(text);
+    chunk->chars_ = chunk->adopted_.data();
+    return chunk;
+  }
+  char16_t* chars() { return chars_; }
   void Ref() { refs_.fetch_add(1, std::memory_order_relaxed); }
   void Unref() {
     if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
@@ -41,8 +53,11 @@ class TextChunk {
 
  private:
   TextChunk() = default;
-  alignas(8) std::atomic<uint32_t> refs_{1};  // the size of 8 keeps the characters after it aligned
+  std::atomic<uint32_t> refs_{1};
+  char16_t* chars_ = nullptr;
+  std::u16string adopted_;  // empty unless the characters are its
 };
+static_assert(sizeof(TextChunk) % alignof(char16_t) == 0);
 
 class SharedText {
  public:

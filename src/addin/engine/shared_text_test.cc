@@ -20,6 +20,22 @@ TEST(SharedTextTest, PartsOutliveTheTextAndTheArenaTheyCameFrom) {
   EXPECT_EQ(suffix.Suffix(100), u"");
 }
 
+TEST(SharedTextTest, AnAdoptedStringIsSharedWithoutACopy) {
+  for (std::u16string text : {std::u16string(u"ab"), std::u16string(1000, u'x') + u"yz"}) {
+    SCOPED_TRACE(text.size());
+    const size_t size = text.size();
+    const char16_t* const buffer = text.size() > 100 ? text.data() : nullptr;  // a short one lives in the string
+    TextChunk* chunk = TextChunk::Adopt(std::move(text));
+    if (buffer) {
+      EXPECT_EQ(chunk->chars(), buffer);
+    }
+    chunk->chars()[size - 1] = u'!';  // rewritable in place
+    SharedText tail(chunk, size - 2, 2);
+    chunk->Unref();
+    EXPECT_EQ(tail, size > 100 ? u"y!" : u"a!");
+  }
+}
+
 TEST(SharedTextTest, CopiesMovesAndSelfAssignmentKeepTheText) {
   SharedText a = std::u16string(u"first");
   SharedText b = a;

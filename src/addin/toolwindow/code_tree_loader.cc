@@ -62,7 +62,7 @@ void CodeTreeLoader::StartLoad(const std::u16string& strComponent, const std::u1
   if (!doc_.nodes && doc_.treMain) doc_.nodes = doc_.treMain->Nodes();
   if (!doc_.nodes) return;
 
-  auto line_stack = engine::BuildLineStack(strData, doc_.options.ShowConstants);
+  auto line_stack = engine::BuildLineStack(strData, doc_.options.ShowConstants, engine::ProcessedTexts::kWhereRead);
   engine::CodeTree tree = engine::BuildCodeTree(*line_stack, doc_.options);
   doc_.block_stack = tree.block_stack;
   engine::TextStore node_texts;

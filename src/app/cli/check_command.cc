@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "app/cli/check_report.h"
 #include "app/cli/commands.h"
@@ -37,7 +38,7 @@ Checked CheckFile(const CollectedFile& collected, const SourceOptions& source_op
   checked.file.project = com::ToUtf8(collected.project);
   if (!collected.project.empty()) checked.file.projects.push_back(checked.file.project);
   for (const std::u16string& other : collected.other_projects) checked.file.projects.push_back(com::ToUtf8(other));
-  checked.findings = FindBlockErrors(key, file.source, options);
+  checked.findings = FindBlockErrors(key, std::move(file.source), options);
   checked.warnings = std::move(file.warnings);
   return checked;
 }

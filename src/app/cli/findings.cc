@@ -1,6 +1,7 @@
 #include "app/cli/findings.h"
 
 #include <algorithm>
+#include <utility>
 #include <unordered_map>
 
 #include "addin/engine/code_tree.h"
@@ -43,13 +44,12 @@ int32_t FileLine(const ide::ComponentSource& source, std::optional<int32_t> inde
 
 std::span<const Rule> BlockRules() { return kRules; }
 
+namespace {
+
 // An error for a block left open is made when a procedure statement (or the
 // end of the code) closes every open block; with the top level in reading
 // order, the next node that is not such an error is that statement.
-std::vector<Finding> FindBlockErrors(std::u16string_view component_key, const ide::ComponentSource& source,
-                                     engine::DisplayOptions options) {
-  options.SortByName = false;
-  engine::LoadedCode code = engine::LoadCode(component_key, source.code_text, options);
+std::vector<Finding> FindBlockErrors(const engine::LoadedCode& code, const ide::ComponentSource& source) {
   const std::vector<engine::CodeNode>& nodes = code.nodes;
   const int32_t last_line = source.file_lines.empty() ? 1 : source.file_lines.back();
   auto left_open = [&](size_t i) {
@@ -90,6 +90,20 @@ std::vector<Finding> FindBlockErrors(std::u16string_view component_key, const id
   }
   std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) { return a.line < b.line; });
   return findings;
+}
+
+}  // namespace
+
+std::vector<Finding> FindBlockErrors(std::u16string_view component_key, const ide::ComponentSource& source,
+                                     engine::DisplayOptions options) {
+  options.SortByName = false;
+  return FindBlockErrors(engine::LoadCode(component_key, source.code_text, options), source);
+}
+
+std::vector<Finding> FindBlockErrors(std::u16string_view component_key, ide::ComponentSource&& source,
+                                     engine::DisplayOptions options) {
+  options.SortByName = false;
+  return FindBlockErrors(engine::LoadCode(component_key, std::move(source.code_text), options), source);
 }
 
 }  // namespace app

@@ -45,5 +45,8 @@ struct Finding {
 // level does not matter here) and returns its block errors by line.
 std::vector<Finding> FindBlockErrors(std::u16string_view component_key, const ide::ComponentSource& source,
                                      engine::DisplayOptions options);
+// The same, taking over the source's code text instead of copying it.
+std::vector<Finding> FindBlockErrors(std::u16string_view component_key, ide::ComponentSource&& source,
+                                     engine::DisplayOptions options);
 
 }  // namespace app

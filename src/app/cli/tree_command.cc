@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <utility>
 #include <nlohmann/json.hpp>
 
 #include "addin/engine/code_tree.h"
@@ -78,7 +79,7 @@ int RunTree(const TreeArgs& args, CommandContext& ctx, bool stdout_is_terminal) 
         InputFile file = ReadInputFile(file_entry, *source_options);
         if (!file.ok) return Rendered{{}, file.error, {}, false};
         std::u16string key = args.component ? com::FromUtf8(*args.component) : ComponentKey(file_entry, file);
-        engine::LoadedCode code = engine::LoadCode(key, file.source.code_text, options);
+        engine::LoadedCode code = engine::LoadCode(key, std::move(file.source.code_text), options);
         Rendered r{{}, {}, std::move(file.warnings), false};
         for (const engine::CodeNode& node : code.nodes) r.shows_errors = r.shows_errors || node.colour == engine::errColor;
         if (args.format == "tsv") {

@@ -208,13 +208,18 @@ void CodeWindow::Paint(gdi::HDC dc) {
   Fill(dc, page, gdi::GetSysColor(gdi::COLOR_WINDOW));
   const int32_t rows = this->page();
   std::vector<std::u16string> lines;
+  int32_t count = 0;
   com::IgnoreErrors([&] {
     auto module = pane->CodeModule();
-    if (top_ <= module->CountOfLines()) lines = SplitLines(module->Lines(top_, rows));
+    count = module->CountOfLines();
+    if (top_ <= count) lines = SplitLines(module->Lines(top_, rows));
   });
   FontScope font(dc, MakeFont(kCodeFont, kCodeFontSize));
   const int32_t row = row_;
-  const int32_t gutter = TextWidth(dc, u"00000") + 8;
+  // Room for five digits, more when the module has more lines, the same
+  // wherever it is scrolled.
+  const int32_t gutter =
+      TextWidth(dc, std::u16string(std::max<size_t>(5, std::to_string(count).size()), u'0')) + 8;
   const ide::Selection& selection = pane->selection();
   Fill(dc, {page.left, page.top, page.left + gutter - 4, page.bottom}, Rgb(240, 240, 240));
   int32_t y = page.top + 2;

@@ -455,6 +455,35 @@ TEST_F(ScriptTest, TheCodeWindowsThumbReachesEveryLineOfAVeryLongModule) {
   EXPECT_LT(middle, count * 3 / 4);
 }
 
+// Line numbers of six digits fit: the gutter grows with the module's
+// line count, not only to five digits.
+TEST_F(ScriptTest, TheLineNumberGutterHasRoomForTheLastLinesNumber) {
+  std::string huge = "Attribute VB_Name = \"modHuge\"\n";
+  for (int i = 0; i < 100000; ++i) huge += "'\n";
+  dir.Write("Two/Two.vbp", Crlf("Type=Exe\nModule=modSmall; modSmall.bas\nModule=modHuge; modHuge.bas\nName=\"Two\"\n"));
+  dir.Write("Two/modSmall.bas", Crlf("Attribute VB_Name = \"modSmall\"\nOption Explicit\n"));
+  dir.Write("Two/modHuge.bas", Crlf(huge));
+  auto error = Run("open {dir}/Two/Two.vbp\nexpand Project~Two\nexpand Type~Modules~Two\n"
+                   "dblclick modSmall~Two~\nscreenshot {dir}/small.png\n"
+                   "dblclick modHuge~Two~\nclick 500 300\nkey Ctrl+End\nscreenshot {dir}/huge.png\n");
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  // How wide the gutter's grey is in the picture.
+  auto gutter_width = [&](const char* name) {
+    gdi::Surface picture(1, 1, gdi::Surface::Format::kColor32);
+    std::string problem;
+    EXPECT_TRUE(gdi::ReadPngSurface((dir.path() / name).string(), &picture, &problem)) << problem;
+    int first = picture.width(), last = -1;
+    for (int x = 0; x < picture.width(); ++x)
+      for (int y = 70; y < 530; ++y)
+        if (picture.GetColor(x, y) == gdi::RGB(240, 240, 240)) first = std::min(first, x), last = std::max(last, x);
+    return last - first + 1;
+  };
+  const int small = gutter_width("small.png"), wide = gutter_width("huge.png");
+  EXPECT_GT(small, 20);
+  EXPECT_GT(wide, small);                // a sixth digit's room
+  EXPECT_LE(wide, small + small / 5 + 1);  // and no more
+}
+
 // The splitter dragged far to the right, then the window made narrower:
 // the splitter stays inside it and the code keeps some room.
 TEST_F(ScriptTest, ANarrowerWindowKeepsTheSplitterInside) {

@@ -143,14 +143,15 @@ void Form::Show(int16_t modal, win32::HWND owner) {
   owner_ = win32::HWND{};
 }
 
+// Until the form is unloaded or hidden.
 void Form::RunModalLoop() {
   win32::MSG msg;
-  while (Loaded()) {
+  while (Visible()) {
     const win32::BOOL got = win32::GetMessageA(&msg, win32::HWND{}, 0, 0);
     if (got == -1) {
       // No input will come: close as the close box does, and if a handler
-      // refuses, still leave the loop.
-      if (!Unload()) break;
+      // refuses, still leave the loop. Hidden while waiting, it is done.
+      if (!Visible() || !Unload()) break;
       continue;
     }
     if (got == 0) {

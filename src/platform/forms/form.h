@@ -5,7 +5,7 @@
 //
 // Load makes the windows and raises Load; Show loads if needed and makes the
 // form visible; Show modal, owned by a window, disables the owner and runs a
-// nested message loop on the thread's queue until the form is unloaded (the
+// nested message loop on the thread's queue until the form is unloaded or hidden (the
 // loop waits on the driver, so scripted input and the desktop shell both
 // reach it). Unload raises Unload (which may cancel), destroys the windows
 // and raises Terminate. A form object may be loaded again after Unload; the

@@ -145,6 +145,22 @@ TEST_F(FormTest, ModalShowDisablesTheOwnerUntilUnloadAndEndsWhenInputRunsOut) {
   EXPECT_EQ(form_.log, (std::vector<std::string>{"Load", "OK", "Unload", "Terminate"}));
 }
 
+// A dialog that hides itself returns from Show with its state kept, for
+// the caller to read before it unloads the form.
+TEST_F(FormTest, HidingAModalFormEndsItsShowAndKeepsItLoaded) {
+  const win32::HWND owner = MakeOwner();
+  person_.Then([&] { form_.Hide(); });
+  form_.Show(vbModal, owner);
+  EXPECT_TRUE(form_.Loaded());
+  EXPECT_FALSE(form_.Visible());
+  EXPECT_TRUE(win32::IsWindowEnabled(owner));
+  EXPECT_EQ(win32::GetActiveWindow(), owner);
+  EXPECT_EQ(form_.log, (std::vector<std::string>{"Load"}));
+  person_.Click(form_.cmdOK);  // shown again, it takes input again
+  form_.Show(vbModal, owner);
+  EXPECT_EQ(form_.log, (std::vector<std::string>{"Load", "OK", "Unload", "Terminate"}));
+}
+
 TEST_F(FormTest, AModelessFormTakesInputFromWhateverLoopPumps) {
   form_.Show();
   EXPECT_TRUE(form_.Visible());

@@ -13,6 +13,20 @@ namespace {
 constexpr int32_t kBorder = 2;  // the sunken edge
 constexpr int32_t kMargin = 1;  // between the edge and the text
 
+// Between the two halves of a character outside the BMP, which a person
+// sees, steps over and deletes as one.
+bool InsidePair(std::u16string_view text, int32_t at) {
+  if (at <= 0 || at >= static_cast<int32_t>(text.size())) return false;
+  const char16_t before = text[static_cast<size_t>(at - 1)], after = text[static_cast<size_t>(at)];
+  return before >= 0xD800 && before <= 0xDBFF && after >= 0xDC00 && after <= 0xDFFF;
+}
+
+// The character boundary `by` (1 or -1) from `at`.
+int32_t Step(std::u16string_view text, int32_t at, int32_t by) {
+  at += by;
+  return InsidePair(text, at) ? at + by : at;
+}
+
 }  // namespace
 
 // Measures runs of the text in the control's font, on its window's DC.
@@ -93,11 +107,11 @@ void TextBox::KeepCaretInView() {
         high = mid;
       }
     }
-    first_ = low;
+    first_ = InsidePair(text_, low) ? low + 1 : low;
   }
   // Text scrolled away on the left comes back when the rest leaves room.
   const int32_t end = static_cast<int32_t>(text_.size());
-  while (first_ > 0 && ruler.Width(first_ - 1, end) <= room) --first_;
+  while (first_ > 0 && ruler.Width(Step(text_, first_, -1), end) <= room) first_ = Step(text_, first_, -1);
 }
 
 void TextBox::Replace(std::u16string_view with) {
@@ -117,6 +131,7 @@ void TextBox::OnMouseDown(gdi::POINT point) {
   int32_t at = first_;
   while (at < end && ruler.Width(first_, at + 1) <= x) ++at;
   if (at < end && x - ruler.Width(first_, at) > ruler.Width(first_, at + 1) - x) ++at;
+  if (InsidePair(text_, at)) --at;
   MoveCaret(at, win32::GetKeyState(win32::VK_SHIFT) < 0);
 }
 
@@ -125,10 +140,10 @@ bool TextBox::OnKeyDown(int32_t vk) {
   const int32_t end = static_cast<int32_t>(text_.size());
   switch (vk) {
     case win32::VK_LEFT:
-      MoveCaret(SelLength() > 0 && !shift ? SelStart() : caret_ - 1, shift);
+      MoveCaret(SelLength() > 0 && !shift ? SelStart() : Step(text_, caret_, -1), shift);
       return true;
     case win32::VK_RIGHT:
-      MoveCaret(SelLength() > 0 && !shift ? SelStart() + SelLength() : caret_ + 1, shift);
+      MoveCaret(SelLength() > 0 && !shift ? SelStart() + SelLength() : Step(text_, caret_, 1), shift);
       return true;
     case win32::VK_HOME: MoveCaret(0, shift); return true;
     case win32::VK_END: MoveCaret(end, shift); return true;
@@ -136,7 +151,7 @@ bool TextBox::OnKeyDown(int32_t vk) {
     case win32::VK_DELETE:
       if (SelLength() == 0) {
         if (vk == win32::VK_BACK ? caret_ == 0 : caret_ == end) return true;
-        anchor_ = vk == win32::VK_BACK ? caret_ - 1 : caret_ + 1;
+        anchor_ = Step(text_, caret_, vk == win32::VK_BACK ? -1 : 1);
       }
       Replace(u"");
       return true;

@@ -103,6 +103,23 @@ TEST_F(TextBoxTest, TypingAndTheEditingKeys) {
   EXPECT_EQ(form.changes, 8 + 1 + 1 + 1 + 1);  // eight letters, Delete, "o", Backspace, "x" over "vb"
 }
 
+// A character outside the BMP arrives as two WM_CHARs, as on Windows, and
+// is one character to the keys that move over or delete it.
+TEST_F(TextBoxTest, TheKeysTreatACharacterOutsideTheBmpAsOne) {
+  BoxForm form;
+  const std::u16string clef = u"\U0001D11E";
+  std::vector<std::pair<std::u16string, int32_t>> seen;
+  auto look = [&] { seen.emplace_back(form.txt.Text(), form.txt.SelStart()); };
+  person_.Type(u"a" + clef + u"b").Press(win32::VK_LEFT).Press(win32::VK_LEFT).Then(look)
+      .Press(win32::VK_RIGHT).Then(look)
+      .Press(win32::VK_BACK).Then(look)
+      .Type(clef).Press(win32::VK_HOME).Press(win32::VK_RIGHT).Press(win32::VK_DELETE).Then(look)
+      .Press(win32::VK_RETURN);
+  form.Show(vbModal);
+  EXPECT_THAT(seen, ElementsAre(std::pair{u"a" + clef + u"b", 1}, std::pair{u"a" + clef + u"b", 3},
+                                std::pair{std::u16string(u"ab"), 1}, std::pair{std::u16string(u"ab"), 1}));
+}
+
 TEST_F(TextBoxTest, TheVbPropertiesClampAndSettingTextRaisesChange) {
   BoxForm form;
   form.txt.Text(u"Inventory");
