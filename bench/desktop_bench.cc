@@ -17,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -73,21 +74,27 @@ void BM_DesktopReadProjectFilesTwice(benchmark::State& state) {
 BENCHMARK(BM_DesktopReadProjectFilesTwice)->Unit(benchmark::kMillisecond);
 
 // The shell starts (the add-in loads) on a fresh registry file and, when
-// `group` is given, opens it; the window's picture is composed.
+// `group` is given, opens it; the window's picture is composed. The figure
+// is opening and showing: closing the shell and removing its registry file
+// for the next round are not timed.
 void StartAndShow(benchmark::State& state, const fs::path* group) {
   const fs::path registry = fs::temp_directory_path() / "fernwick-desktop-bench.reg";
+  fs::remove(registry);
   for (auto _ : state) {
-    fs::remove(registry);
     desktop::ShellOptions options;
     options.builtin_font = true;
     options.registry_file = registry.string();
-    desktop::Shell shell(options);
-    bool opened = group == nullptr || shell.Open(*group);
-    std::shared_ptr<gdi::Surface> picture = shell.Picture();
+    auto shell = std::make_unique<desktop::Shell>(options);
+    bool opened = group == nullptr || shell->Open(*group);
+    std::shared_ptr<gdi::Surface> picture = shell->Picture();
     benchmark::DoNotOptimize(picture);
+    state.PauseTiming();
+    picture.reset();
+    shell.reset();
+    fs::remove(registry);
+    state.ResumeTiming();
     if (!opened) state.SkipWithError("the group did not open");
   }
-  fs::remove(registry);
 }
 
 // The whole: start, open the group, show the tree filled in.

@@ -21,9 +21,9 @@ TEST(CodeTreeTest, KeysFollowLineIds) {
   auto loaded = Load(text);
   const auto& nodes = loaded.nodes;
   ASSERT_EQ(nodes.size(), 3u);
-  EXPECT_EQ(nodes[0].key, u"SModule1~Project1~@7");
-  EXPECT_EQ(nodes[1].key, u"SModule1~Project1~@@~7");
-  EXPECT_EQ(nodes[2].key, u"SModule1~Project1~@I@~@~7");
+  EXPECT_EQ(nodes[0].Key(), u"SModule1~Project1~@7");
+  EXPECT_EQ(nodes[1].Key(), u"SModule1~Project1~@@~7");
+  EXPECT_EQ(nodes[2].Key(), u"SModule1~Project1~@I@~@~7");
   EXPECT_TRUE(nodes[2].ensure_visible);
   EXPECT_FALSE(nodes[0].ensure_visible);
 }
@@ -42,12 +42,12 @@ TEST(CodeTreeTest, LongTextsAreShortenedWithTheirStartInTheTag) {
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes[0].text.size(), c.text_length);
     if (c.tag_length == 0) {
-      EXPECT_FALSE(nodes[0].tag.has_value());
+      EXPECT_FALSE(nodes[0].Tag().has_value());
       EXPECT_EQ(nodes[0].text, statement);
     } else {
       EXPECT_EQ(nodes[0].text, statement.substr(0, 47) + u"...");
-      ASSERT_TRUE(nodes[0].tag.has_value());
-      EXPECT_EQ(*nodes[0].tag, statement.substr(0, c.tag_length));
+      ASSERT_TRUE(nodes[0].Tag().has_value());
+      EXPECT_EQ(*nodes[0].Tag(), statement.substr(0, c.tag_length));
     }
   }
 }

@@ -172,7 +172,7 @@ void LineTreeBuilder::Process(std::shared_ptr<clsLine> statement) {
     SharedText rest_content = line->LineContent.Suffix(s.colon + 1);
     if (rest_content.size() > 1) {  // a bare label's colon leaves nothing to process
       KeepProcessedText(s);  // the rest's processed text is a part of it
-      auto rest = arena_.NewLine();
+      auto rest = LineArena::NewLineBeside(*line);
       rest->LineID = Concat(u"@~", line->LineID);
       rest->LCaseContent = line->LCaseContent.Suffix(s.colon + 1);
       rest->LineContent = std::move(rest_content);
@@ -329,7 +329,7 @@ void LineTreeBuilder::Other(Statement& s) {
   // A directive such as #Const, shown up to its separator colon.
   if (!options_.ShowCompiler) return;
   std::u16string_view content = s.line->LineContent;
-  auto directive = NewLine({content.substr(0, s.colon), u" "}, s.line->LineID);
+  auto directive = NewLine(*s.line, {content.substr(0, s.colon), u" "}, s.line->LineID);
   AddLine(Parent(), directive, compilerColor, true);
 }
 
@@ -420,11 +420,12 @@ void LineTreeBuilder::CloseWithSortKey(Statement& s) {
 }
 
 void LineTreeBuilder::Report(const Statement& s, std::u16string_view text, std::u16string_view prefix) {
-  AddLine(Parent(), NewLine({text}, Concat(prefix, s.line->LineID)), errColor, true);
+  AddLine(Parent(), NewLine(*s.line, {text}, Concat(prefix, s.line->LineID)), errColor, true);
 }
 
-std::shared_ptr<clsLine> LineTreeBuilder::NewLine(std::initializer_list<std::u16string_view> parts, std::u16string id) {
-  auto line = arena_.NewLine();
+std::shared_ptr<clsLine> LineTreeBuilder::NewLine(const clsLine& beside,
+                                                  std::initializer_list<std::u16string_view> parts, std::u16string id) {
+  auto line = LineArena::NewLineBeside(beside);
   line->LineContent = texts_.Add(parts);
   lower_.assign(line->LineContent.view());
   for (char16_t& c : lower_) c = com::LowerChar(c);
@@ -440,7 +441,7 @@ void LineTreeBuilder::CloseOpenBlocks() {
     MoveUp();
     std::u16string marker = blocks_.Pop().ToText();
     std::u16string id = u"ERROR~" + Parent()->LineID + u"~" + left_open->LineID;
-    AddLine(Parent(), NewLine({u"ERROR - NO ", marker}, std::move(id)), errColor, true);
+    AddLine(Parent(), NewLine(*left_open, {u"ERROR - NO ", marker}, std::move(id)), errColor, true);
   }
 }
 

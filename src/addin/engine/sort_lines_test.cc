@@ -81,10 +81,10 @@ TEST(SortLinesTest, KeysTable) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(com::ToUtf8(c.lcase) + "|" + com::ToUtf8(c.sort_by));
-    clsLine line;
-    line.SortBy = std::u16string(c.sort_by);
-    line.LCaseContent = std::u16string(c.lcase);
-    EXPECT_EQ(SortKey(line), c.key);
+    auto line = NewLine();
+    line->SortBy = std::u16string(c.sort_by);
+    line->LCaseContent = std::u16string(c.lcase);
+    EXPECT_EQ(SortKey(*line), c.key);
   }
 }
 
