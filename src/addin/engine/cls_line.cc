@@ -1,8 +1,8 @@
 #include "addin/engine/cls_line.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
+#include <utility>
 
 #include "platform/com/error.h"
 #include "platform/com/errors.h"
@@ -10,9 +10,45 @@
 
 namespace engine {
 
+// The room of an arena's lines: blocks that grow fourfold, from one line
+// (most lines made one by one stand alone) to a few hundred. The lines go
+// with the blocks, in reverse order of making.
+class LineBlocks : public std::enable_shared_from_this<LineBlocks> {
+ public:
+  LineBlocks() = default;
+  LineBlocks(const LineBlocks&) = delete;
+  LineBlocks& operator=(const LineBlocks&) = delete;
+  ~LineBlocks() {
+    for (size_t b = blocks_.size(); b-- > 0;) {
+      auto [lines, room] = blocks_[b];
+      for (size_t i = b + 1 == blocks_.size() ? used_ : room; i-- > 0;) lines[i].~clsLine();
+      std::allocator<clsLine>().deallocate(lines, room);
+    }
+  }
+
+  clsLine* New() {
+    if (blocks_.empty() || used_ == blocks_.back().second) {
+      size_t room = blocks_.empty() ? 1 : std::min(blocks_.back().second * 4, kMostLinesPerBlock);
+      blocks_.reserve(blocks_.size() + 1);  // so that the push cannot lose the room
+      blocks_.emplace_back(std::allocator<clsLine>().allocate(room), room);
+      used_ = 0;
+    }
+    clsLine* line = new (blocks_.back().first + used_) clsLine();
+    ++used_;
+    line->arena_ = this;
+    return line;
+  }
+
+ private:
+  static constexpr size_t kMostLinesPerBlock = 512;
+  std::vector<std::pair<clsLine*, size_t>> blocks_;  // first line, room
+  size_t used_ = 0;                                  // lines in the last block
+};
+
 // Trees may be nested 100,000 levels deep; releasing them recursively would
 // overflow the stack, so descendants that nobody else holds are released
-// from a work list instead.
+// from a work list instead. Children of this line's arena are not counted
+// by their slots and go with the arena.
 clsLine::~clsLine() {
   std::vector<std::shared_ptr<clsLine>> pending = std::move(slots_);
   while (!pending.empty()) {
@@ -25,6 +61,16 @@ clsLine::~clsLine() {
   }
 }
 
+std::shared_ptr<clsLine> clsLine::Self() const {
+  return std::shared_ptr<clsLine>(arena_->shared_from_this(), const_cast<clsLine*>(this));
+}
+
+std::shared_ptr<clsLine> clsLine::SlotFor(const std::shared_ptr<clsLine>& line) const {
+  if (!line) return nullptr;
+  if (line->arena_ == arena_) return std::shared_ptr<clsLine>(std::shared_ptr<clsLine>(), line.get());
+  return line.use_count() > 0 ? line : line->Self();
+}
+
 void clsLine::ChildCount(int32_t count) {
   if (count < 0 || count >= child_count_) return;
   if (static_cast<size_t>(count) < slots_.size()) slots_.resize(count);
@@ -33,7 +79,7 @@ void clsLine::ChildCount(int32_t count) {
 
 std::vector<std::shared_ptr<clsLine>> clsLine::Children() const {
   std::vector<std::shared_ptr<clsLine>> copy(capacity_);
-  for (size_t i = 0; i < slots_.size(); ++i) copy[i] = slots_[i];
+  for (size_t i = 0; i < slots_.size(); ++i) copy[i] = Child(static_cast<int32_t>(i));
   return copy;
 }
 
@@ -43,23 +89,25 @@ void clsLine::CheckSlot(int32_t index) const {
 
 std::shared_ptr<clsLine> clsLine::Child(int32_t index) const {
   CheckSlot(index);
-  return static_cast<size_t>(index) < slots_.size() ? slots_[index] : nullptr;
+  if (static_cast<size_t>(index) >= slots_.size() || !slots_[index]) return nullptr;
+  const std::shared_ptr<clsLine>& slot = slots_[index];
+  return slot.use_count() > 0 ? slot : slot->Self();
 }
 
 void clsLine::Child(int32_t index, std::shared_ptr<clsLine> line) {
   CheckSlot(index);
   if (static_cast<size_t>(index) >= slots_.size()) slots_.resize(index + 1);
-  slots_[index] = std::move(line);
+  slots_[index] = SlotFor(line);
 }
 
 void clsLine::Add(const std::shared_ptr<clsLine>& line) {
   if (child_count_ >= capacity_ - 1) capacity_ += kChildGrowth;
-  line->parent_ = weak_from_this();
+  line->parent_ = Self();
   if (static_cast<size_t>(child_count_) < slots_.size()) {
-    slots_[child_count_] = line;
+    slots_[child_count_] = SlotFor(line);
   } else {
     if (slots_.empty()) slots_.reserve(kFirstSlots);
-    slots_.push_back(line);
+    slots_.push_back(SlotFor(line));
   }
   ++child_count_;
 }
@@ -69,75 +117,19 @@ void clsLine::ClearChildren() {
   child_count_ = 0;
 }
 
-// Counted by the arena and by every line's control block (one allocation
-// each): the blocks go with the last of them.
-class LineArena::Blocks {
- public:
-  void* Allocate(size_t size, size_t align) {
-    size_t at = (used_ + align - 1) & ~(align - 1);
-    if (blocks_.empty() || at + size > block_size_) {
-      block_size_ = std::max(size, kBlockSize);
-      blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(block_size_));
-      at = 0;
-    }
-    used_ = at + size;
-    return blocks_.back().get() + at;
-  }
-
-  void Ref() { refs_.fetch_add(1, std::memory_order_relaxed); }
-  void Unref() {
-    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
-  }
-
- private:
-  static constexpr size_t kBlockSize = 64 * 1024;
-  std::vector<std::unique_ptr<std::byte[]>> blocks_;
-  size_t block_size_ = 0;
-  size_t used_ = 0;
-  std::atomic<uint32_t> refs_{1};
-};
-
-// Hands out arena room for a line and its control block; gives nothing
-// back one by one. Each allocation counts once until it is given back, so
-// copies of the allocator (the control block keeps one) are plain pointers
-// and the control block of a line stays small.
-template <class T>
-class LineAllocator {
- public:
-  using value_type = T;
-  explicit LineAllocator(LineArena::Blocks* blocks) : blocks_(blocks) {}
-  template <class U>
-  LineAllocator(const LineAllocator<U>& other) : blocks_(other.blocks_) {}  // NOLINT: rebinding
-
-  T* allocate(size_t n) {
-    T* room = static_cast<T*>(blocks_->Allocate(n * sizeof(T), alignof(T)));
-    blocks_->Ref();
-    return room;
-  }
-  // The last one frees the blocks, this room among them; nothing touches
-  // it afterwards.
-  void deallocate(T*, size_t) noexcept { blocks_->Unref(); }
-
-  template <class U>
-  bool operator==(const LineAllocator<U>& other) const { return blocks_ == other.blocks_; }
-
- private:
-  template <class U>
-  friend class LineAllocator;
-  LineArena::Blocks* blocks_;
-};
-
-LineArena::~LineArena() {
-  if (blocks_) blocks_->Unref();
-}
-
 std::shared_ptr<clsLine> LineArena::NewLine() {
-  if (!blocks_) blocks_ = new Blocks();
-  return std::allocate_shared<clsLine>(LineAllocator<clsLine>(blocks_));
+  if (!blocks_) blocks_ = std::make_shared<LineBlocks>();
+  return std::shared_ptr<clsLine>(blocks_, blocks_->New());
 }
+
+std::shared_ptr<clsLine> LineArena::NewLineBeside(const clsLine& line) {
+  return std::shared_ptr<clsLine>(line.arena_->shared_from_this(), line.arena_->New());
+}
+
+std::shared_ptr<clsLine> NewLine() { return LineArena().NewLine(); }
 
 std::shared_ptr<clsLine> MakeLine(std::u16string text, std::u16string id) {
-  auto line = std::make_shared<clsLine>();
+  auto line = NewLine();
   line->LCaseContent = com::LCase(text);
   line->LineContent = std::move(text);
   line->LineID = std::move(id);

@@ -25,9 +25,14 @@ enum useColors : int32_t {
   startColor = 16711680,
 };
 
-class clsLine final : public com::Object, public std::enable_shared_from_this<clsLine> {
+class LineArena;
+class LineBlocks;
+
+// Lines live in arenas (see LineArena); a reference to a line keeps its
+// whole arena alive. Links between lines of one arena cost no count: the
+// arena keeps both ends. A child from another arena is kept by its slot.
+class clsLine final : public com::Object {
  public:
-  clsLine() = default;
   clsLine(const clsLine&) = delete;
   clsLine& operator=(const clsLine&) = delete;
   ~clsLine() override;
@@ -41,7 +46,7 @@ class clsLine final : public com::Object, public std::enable_shared_from_this<cl
   SharedText SortBy;
 
   std::shared_ptr<clsLine> Parent() const { return parent_.lock(); }
-  void Parent(const std::shared_ptr<clsLine>& parent) { parent_ = parent; }
+  void Parent(const std::shared_ptr<clsLine>& parent) { parent_ = parent ? parent.get()->Self() : nullptr; }
 
   int32_t ChildCount() const { return child_count_; }
   // Lowering releases the children in the slots from `count` upward; a
@@ -51,7 +56,9 @@ class clsLine final : public com::Object, public std::enable_shared_from_this<cl
   // A copy of the child array, as large as its capacity: slots 0 to
   // ChildCount() - 1 hold the children, further slots are empty.
   std::vector<std::shared_ptr<clsLine>> Children() const;
-  // The same children without the copy.
+  // The same children without the copy, to read while this line lives: a
+  // child of this line's arena is not counted here, so keep Child(i)'s
+  // reference rather than a copy of these.
   std::span<const std::shared_ptr<clsLine>> ChildList() const {
     return {slots_.data(), static_cast<size_t>(child_count_)};
   }
@@ -68,41 +75,54 @@ class clsLine final : public com::Object, public std::enable_shared_from_this<cl
 
   int32_t Capacity() const { return capacity_; }
 
+  // A reference to this line that keeps it alive.
+  std::shared_ptr<clsLine> Self() const;
+
  private:
+  friend class LineArena;
+  friend class LineBlocks;
+  clsLine() = default;
+
   static constexpr int32_t kChildGrowth = 50;
   static constexpr size_t kFirstSlots = 4;  // most blocks hold a few lines: one allocation for them
 
   void CheckSlot(int32_t index) const;
+  // What a slot holds for `line`: a plain pointer for a line of this
+  // arena, a counted reference for any other.
+  std::shared_ptr<clsLine> SlotFor(const std::shared_ptr<clsLine>& line) const;
 
   std::weak_ptr<clsLine> parent_;
   // Only the slots in use (and any set beyond them) are stored; the
   // capacity is kept as a number so Children() reports it as VB would.
   std::vector<std::shared_ptr<clsLine>> slots_;
+  LineBlocks* arena_ = nullptr;
   int32_t child_count_ = 0;
   int32_t capacity_ = kChildGrowth;
 };
 
-// The lines one build makes, side by side in large blocks rather than one
-// allocation each. Every line keeps the arena alive, so the blocks go with
-// the last line of the tree; a line released early leaves its room unused
-// until then.
+// The lines one build makes, side by side in blocks rather than one
+// allocation each, counted together: a reference to any line of the arena
+// keeps all of them, and the blocks go with the last reference. A line
+// released early leaves its room unused until then.
 class LineArena {
  public:
   LineArena() = default;
   LineArena(const LineArena&) = delete;
   LineArena& operator=(const LineArena&) = delete;
-  ~LineArena();
+  ~LineArena() = default;
 
   std::shared_ptr<clsLine> NewLine();
+  // A new line in the arena of `line`, so that links between the two cost
+  // no count and never keep two arenas alive through each other.
+  static std::shared_ptr<clsLine> NewLineBeside(const clsLine& line);
 
  private:
-  class Blocks;
-  template <class T>
-  friend class LineAllocator;
-  Blocks* blocks_ = nullptr;
+  std::shared_ptr<LineBlocks> blocks_;
 };
 
-// MakeLine: a new line with the text, its lower-case form and the id.
+// A new line of its own: an empty one, or with the text, its lower-case
+// form and the id.
+std::shared_ptr<clsLine> NewLine();
 std::shared_ptr<clsLine> MakeLine(std::u16string text, std::u16string id);
 
 }  // namespace engine

@@ -12,7 +12,7 @@ namespace {
 std::shared_ptr<clsLine> Named(int i) { return MakeLine(u"line " + com::DecimalText(i), com::DecimalText(i)); }
 
 TEST(ClsLineTest, ChildrenStayInOrderAcrossGrowth) {
-  auto parent = std::make_shared<clsLine>();
+  auto parent = NewLine();
   for (int i = 0; i < 1000; ++i) parent->Add(Named(i));
   ASSERT_EQ(parent->ChildCount(), 1000);
   auto children = parent->Children();
@@ -27,7 +27,7 @@ TEST(ClsLineTest, ChildrenStayInOrderAcrossGrowth) {
 }
 
 TEST(ClsLineTest, CapacityGrowsByFiftyWhenOneSlotIsLeft) {
-  auto parent = std::make_shared<clsLine>();
+  auto parent = NewLine();
   EXPECT_EQ(parent->Capacity(), 50);
   for (int i = 0; i < 49; ++i) parent->Add(Named(i));
   EXPECT_EQ(parent->Capacity(), 50);
@@ -36,7 +36,7 @@ TEST(ClsLineTest, CapacityGrowsByFiftyWhenOneSlotIsLeft) {
 }
 
 TEST(ClsLineTest, LoweringChildCountDropsTheLastChild) {
-  auto parent = std::make_shared<clsLine>();
+  auto parent = NewLine();
   for (int i = 0; i < 3; ++i) parent->Add(Named(i));
   parent->ChildCount(2);
   EXPECT_EQ(parent->Child(2), nullptr);
@@ -50,7 +50,7 @@ TEST(ClsLineTest, LoweringChildCountDropsTheLastChild) {
 }
 
 TEST(ClsLineTest, ChildSetReplacesOnlyTheReference) {
-  auto parent = std::make_shared<clsLine>();
+  auto parent = NewLine();
   parent->Add(Named(0));
   parent->Add(Named(1));
   auto first = parent->Child(0);
@@ -64,7 +64,7 @@ TEST(ClsLineTest, ChildSetReplacesOnlyTheReference) {
 }
 
 TEST(ClsLineTest, DeepTreeIsReleasedWithoutRecursion) {
-  auto root = std::make_shared<clsLine>();
+  auto root = NewLine();
   std::weak_ptr<clsLine> deepest;
   auto parent = root;
   for (int i = 0; i < 200000; ++i) {

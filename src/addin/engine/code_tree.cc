@@ -15,10 +15,20 @@ constexpr size_t kShortenedText = 47;
 constexpr size_t kMaxTag = 150;
 constexpr int32_t kBlockStackRoom = 20;
 
+// The root is made beside the statements, so that a tree read from one
+// text is one arena and its links cost no counts.
+std::shared_ptr<clsLine> NewRoot(const clsStack& line_stack) {
+  com::Variant top = line_stack.Top();
+  if (top.IsObject() && top.ObjectRef()) {
+    if (auto* line = dynamic_cast<const clsLine*>(top.ObjectRef().get())) return LineArena::NewLineBeside(*line);
+  }
+  return NewLine();
+}
+
 }  // namespace
 
 CodeTree BuildCodeTree(clsStack& line_stack, const DisplayOptions& options) {
-  CodeTree tree{std::make_shared<clsLine>(), std::make_shared<clsStack>()};
+  CodeTree tree{NewRoot(line_stack), std::make_shared<clsStack>()};
   tree.block_stack->SetStackSize(kBlockStackRoom);
   BuildLineTree(line_stack, tree.root, *tree.block_stack, options);
   if (options.SortByName && tree.root->ChildCount() > 0) SortLines(*tree.root);
@@ -70,10 +80,23 @@ size_t CountLines(std::span<const std::shared_ptr<clsLine>> lines) {
 
 }  // namespace
 
+std::u16string CodeNode::Key() const {
+  std::u16string_view id = line->LineID;
+  std::u16string key;
+  key.reserve(key_prefix.size() + id.size());
+  return key.append(key_prefix).append(id);
+}
+
+std::optional<std::u16string_view> CodeNode::Tag() const {
+  std::u16string_view content = line->LineContent;
+  if (content.size() <= kMaxNodeText) return std::nullopt;
+  return content.substr(0, kMaxTag);
+}
+
 // Walks the tree with an explicit stack: blocks may nest 100,000 deep.
 std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
                                     std::span<const std::shared_ptr<clsLine>> lines, TextStore& texts) {
-  const std::u16string key_prefix = keys::CodeLineKeyPrefix(component_key);
+  const std::u16string_view key_prefix = texts.Add({keys::CodeLineKeyPrefix(component_key)});
   std::vector<CodeNode> nodes;
   nodes.reserve(CountLines(lines));
   struct Pending {
@@ -96,14 +119,9 @@ std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
     CodeNode& node = nodes.emplace_back();
     node.parent = top.parent;
     node.depth = depth;
-    node.key = texts.Add({key_prefix, line->LineID});
+    node.key_prefix = key_prefix;
     std::u16string_view content = line->LineContent;
-    if (content.size() <= kMaxNodeText) {
-      node.text = content;
-    } else {
-      node.text = texts.Add({content.substr(0, kShortenedText), u"..."});
-      node.tag = content.substr(0, kMaxTag);
-    }
+    node.text = content.size() <= kMaxNodeText ? content : texts.Add({content.substr(0, kShortenedText), u"..."});
     node.colour = line->LineColour;
     node.ensure_visible = line->LineColour == errColor;
     node.line = line;

@@ -30,15 +30,21 @@ CodeTree BuildCodeTree(clsStack& line_stack, const DisplayOptions& options);
 
 // One tree node a code line becomes. Its texts point into the line's
 // content and into the store CodeLineNodes is given: valid while both live.
+// What follows from the line alone (its key, its tag) is worked out when
+// asked, so a record costs no text of its own for most lines.
 struct CodeNode {
   int32_t parent = -1;  // index of the parent record; -1 for the component node
   int32_t depth = 1;    // 1 for children of the component node
-  std::u16string_view key;   // "S" + component key + "@" + LineID
-  std::u16string_view text;  // shortened past 50 characters
-  std::optional<std::u16string_view> tag;  // the first 150 characters, when shortened
+  const clsLine* line = nullptr;  // valid while the tree lives
+  std::u16string_view text;        // shortened past 50 characters
+  std::u16string_view key_prefix;  // "S" + component key + "@", one copy for all the nodes
   int32_t colour = defaultColor;
   bool ensure_visible = false;  // error lines are scrolled into view
-  const clsLine* line = nullptr;  // valid while the tree lives
+
+  // "S" + component key + "@" + LineID
+  std::u16string Key() const;
+  // The first 150 characters, when the text is shortened.
+  std::optional<std::u16string_view> Tag() const;
 };
 
 // The nodes for `lines` and their descendants, in creation order (each

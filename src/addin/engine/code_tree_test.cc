@@ -21,9 +21,9 @@ TEST(CodeTreeTest, KeysFollowLineIds) {
   auto loaded = Load(text);
   const auto& nodes = loaded.nodes;
   ASSERT_EQ(nodes.size(), 3u);
-  EXPECT_EQ(nodes[0].key, u"SModule1~Project1~@7");
-  EXPECT_EQ(nodes[1].key, u"SModule1~Project1~@@~7");
-  EXPECT_EQ(nodes[2].key, u"SModule1~Project1~@I@~@~7");
+  EXPECT_EQ(nodes[0].Key(), u"SModule1~Project1~@7");
+  EXPECT_EQ(nodes[1].Key(), u"SModule1~Project1~@@~7");
+  EXPECT_EQ(nodes[2].Key(), u"SModule1~Project1~@I@~@~7");
   EXPECT_TRUE(nodes[2].ensure_visible);
   EXPECT_FALSE(nodes[0].ensure_visible);
 }
@@ -42,12 +42,12 @@ TEST(CodeTreeTest, LongTextsAreShortenedWithTheirStartInTheTag) {
     ASSERT_EQ(nodes.size(), 1u);
     EXPECT_EQ(nodes[0].text.size(), c.text_length);
     if (c.tag_length == 0) {
-      EXPECT_FALSE(nodes[0].tag.has_value());
+      EXPECT_FALSE(nodes[0].Tag().has_value());
       EXPECT_EQ(nodes[0].text, statement);
     } else {
       EXPECT_EQ(nodes[0].text, statement.substr(0, 47) + u"...");
-      ASSERT_TRUE(nodes[0].tag.has_value());
-      EXPECT_EQ(*nodes[0].tag, statement.substr(0, c.tag_length));
+      ASSERT_TRUE(nodes[0].Tag().has_value());
+      EXPECT_EQ(*nodes[0].Tag(), statement.substr(0, c.tag_length));
     }
   }
 }
@@ -84,7 +84,9 @@ TEST(CodeTreeTest, LoadCodeGivesTheTreeOfEveryProcessedText) {
                           u"  Call f(a:=1): #If X Then", u"#Else", u"#End If: x:'c", u"End Sub"}),
       testing::JoinLines({u"Dim z", u"Dim a", u"10 Sub Z()", u"  For i = 1 To _", u"    2: Do", u"  Loop: Next i", u"Function Y() _",
                           u"  As Long", u"  Static s: Global g", u"End Function", u"Friend Property Get P()",
-                          u"End Property", u"Declare Function F Lib \"k\" ()", u"Implements I: Event E()"}),
+                          u"End Property", u"Declare Function F Lib \"k\" ()", u"Implements I: Event E()", u"#If W Then", u"Sub W()", u"#If V Then", u"#Else",
+                          u"#End If", u"End Sub", u"#ElseIf V Then", u"Sub V()", u"End Sub", u"#End If",
+                          u"If a Then", u"Else", u"End If", u"Select Case a", u"Case 1", u"End Select"}),
   };
   for (const std::u16string& text : texts) {
     for (unsigned bits = 0; bits < 128; ++bits) {

@@ -22,15 +22,16 @@ std::vector<std::string> CheckTreeInvariants(const clsLine& root, const std::vec
   auto report = [&](std::string what, std::u16string_view key) {
     if (problems.size() < 20) problems.push_back(what + ": " + com::ToUtf8(key));
   };
-  std::unordered_set<std::u16string_view> keys;
+  std::unordered_set<std::u16string> keys;
   std::unordered_set<const clsLine*> seen{&root};
   for (const CodeNode& node : nodes) {
-    if (!keys.insert(node.key).second) report("duplicate key", node.key);
-    if (!seen.insert(node.line).second) report("line twice in the tree", node.key);
+    const std::u16string key = node.Key();
+    if (!keys.insert(key).second) report("duplicate key", key);
+    if (!seen.insert(node.line).second) report("line twice in the tree", key);
     std::optional<int32_t> index = keys::TrailingLineIndex(node.line->LineID);
-    if (!index || *index >= physical_lines) report("id without a physical line index", node.key);
+    if (!index || *index >= physical_lines) report("id without a physical line index", key);
     const clsLine* expected_parent = node.parent < 0 ? &root : nodes[node.parent].line;
-    if (node.line->Parent().get() != expected_parent) report("wrong Parent", node.key);
+    if (node.line->Parent().get() != expected_parent) report("wrong Parent", key);
   }
   return problems;
 }

@@ -59,9 +59,10 @@ class LineTreeBuilder {
   void CloseWithSortKey(Statement& s);
   void Report(const Statement& s, std::u16string_view text, std::u16string_view prefix);
   void CloseOpenBlocks();
-  // A line of the build's own (an error, a directive) with its texts in
-  // the build's arena.
-  std::shared_ptr<clsLine> NewLine(std::initializer_list<std::u16string_view> parts, std::u16string id);
+  // A line of the build's own (an error, a directive) in the arena of the
+  // statement it comes from, with its texts in the build's arena.
+  std::shared_ptr<clsLine> NewLine(const clsLine& beside, std::initializer_list<std::u16string_view> parts,
+                                   std::u16string id);
 
   bool TopIs(std::u16string_view marker) const { return blocks_.TopText() == marker; }
 
@@ -76,7 +77,6 @@ class LineTreeBuilder {
   std::u16string p_buffer_;  // holds the current statement's P, reused
   std::u16string lower_;     // reused by NewLine
   TextArena texts_;
-  LineArena arena_;
 };
 
 // The n-th word (0-based) of a text split at single spaces, as VB's Split

@@ -39,13 +39,14 @@ std::string FormatTsv(const std::vector<CodeNode>& nodes) {
   for (const CodeNode& node : nodes) {
     out += std::to_string(node.depth);
     out += '\t';
-    AppendTsvField(out, node.key);
+    AppendTsvField(out, node.key_prefix);
+    AppendTsvField(out, node.line->LineID);
     out += '\t';
     out += std::to_string(node.colour);
     out += '\t';
     AppendTsvField(out, node.text);
     out += '\t';
-    if (node.tag) AppendTsvField(out, *node.tag);
+    if (std::optional<std::u16string_view> tag = node.Tag()) AppendTsvField(out, *tag);
     out += '\t';
     if (node.ensure_visible) out += 'V';
     out += '\n';

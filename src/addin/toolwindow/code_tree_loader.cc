@@ -114,7 +114,7 @@ void CodeTreeLoader::AddLineNodes(std::span<const engine::CodeNode> lines,
     const engine::CodeNode& line = lines[i];
     const std::shared_ptr<comctl::Node>& under = line.parent < 0 ? parent : added[static_cast<size_t>(line.parent)];
     if (!under || !under->IsLive()) continue;
-    std::u16string key(line.key);
+    std::u16string key = line.Key();
     for (;;) {
       try {
         added[i] = doc_.nodes->Add(under, comctl::tvwChild, key, std::u16string(line.text));
@@ -126,7 +126,7 @@ void CodeTreeLoader::AddLineNodes(std::span<const engine::CodeNode> lines,
     }
     if (!added[i]) continue;
     com::IgnoreErrors([&] {
-      if (line.tag) added[i]->Tag(com::Variant(std::u16string(*line.tag)));
+      if (std::optional<std::u16string_view> tag = line.Tag()) added[i]->Tag(com::Variant(std::u16string(*tag)));
       added[i]->ForeColor(static_cast<gdi::OLE_COLOR>(line.colour));
     });
     if (line.ensure_visible) errors.push_back(i);

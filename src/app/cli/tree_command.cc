@@ -34,12 +34,13 @@ std::string JsonComponent(const std::string& path, const std::u16string& key, co
   using nlohmann::json;
   json list = json::array();
   for (const engine::CodeNode& node : nodes) {
+    std::optional<std::u16string_view> tag = node.Tag();
     list.push_back({{"depth", node.depth},
                     {"parent", node.parent},
-                    {"key", com::ToUtf8(node.key)},
+                    {"key", com::ToUtf8(node.Key())},
                     {"colour", node.colour},
                     {"text", com::ToUtf8(node.text)},
-                    {"tag", node.tag ? json(com::ToUtf8(*node.tag)) : json(nullptr)},
+                    {"tag", tag ? json(com::ToUtf8(*tag)) : json(nullptr)},
                     {"error", node.colour == engine::errColor},
                     {"visible", node.ensure_visible}});
   }
