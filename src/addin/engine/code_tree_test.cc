@@ -84,7 +84,9 @@ TEST(CodeTreeTest, LoadCodeGivesTheTreeOfEveryProcessedText) {
                           u"  Call f(a:=1): #If X Then", u"#Else", u"#End If: x:'c", u"End Sub"}),
       testing::JoinLines({u"Dim z", u"Dim a", u"10 Sub Z()", u"  For i = 1 To _", u"    2: Do", u"  Loop: Next i", u"Function Y() _",
                           u"  As Long", u"  Static s: Global g", u"End Function", u"Friend Property Get P()",
-                          u"End Property", u"Declare Function F Lib \"k\" ()", u"Implements I: Event E()"}),
+                          u"End Property", u"Declare Function F Lib \"k\" ()", u"Implements I: Event E()", u"#If W Then", u"Sub W()", u"#If V Then", u"#Else",
+                          u"#End If", u"End Sub", u"#ElseIf V Then", u"Sub V()", u"End Sub", u"#End If",
+                          u"If a Then", u"Else", u"End If", u"Select Case a", u"Case 1", u"End Select"}),
   };
   for (const std::u16string& text : texts) {
     for (unsigned bits = 0; bits < 128; ++bits) {

@@ -158,8 +158,8 @@ void LineTreeBuilder::Process(std::shared_ptr<clsLine> statement) {
   // statements costs its length, not its length times their number.
   s.lcase = line->LCaseContent;
   if (s.lcase.empty() && !line->LineContent.empty()) {
-    ProcessText(line->LineContent, lcase_);
-    s.lcase = lcase_;
+    if (lcase_.size() < line->LineContent.size()) lcase_.resize(line->LineContent.size());  // it only grows
+    s.lcase = {lcase_.data(), ProcessText(line->LineContent, lcase_.data())};
     s.lcase_made = true;
   }
   const std::u16string_view lcase = s.lcase;
@@ -190,8 +190,12 @@ void LineTreeBuilder::Process(std::shared_ptr<clsLine> statement) {
   Dispatch(s);
 }
 
-// A processed text made here is kept for the lines the sort reads: block
-// starts (their sort key) and the top level. Error lines have their own.
+// Sort keys and processed texts are read after the build only by the sort
+// of the top level: the keys of the lines there, which an end line takes
+// from its block start. So a processed text made here is kept for a block
+// start at the first level below the root and for a line at the top level
+// without a key, and an end line gets its key only at the top level.
+// Error lines have processed texts of their own.
 void LineTreeBuilder::KeepProcessedText(Statement& s) {
   if (!s.lcase_made || !s.line->LCaseContent.empty()) return;
   s.line->LCaseContent = texts_.Add({s.lcase});
@@ -262,7 +266,7 @@ void LineTreeBuilder::Dispatch(Statement& s) {
       } else if (options_.ShowCompiler) {
         SharedText former_key = Parent()->SortBy;
         OpenBeside(s, compilerColor);
-        s.line->SortBy = texts_.Add({former_key, u"YZZZ"});
+        if (levels_.size() == 2) s.line->SortBy = texts_.Add({former_key, u"YZZZ"});
       }
       return;
     case Keyword::kProcedure:
@@ -305,8 +309,9 @@ void LineTreeBuilder::Dispatch(Statement& s) {
       }
       blocks_.Pop();
       if (options_.ShowCompiler) {  // without it the #If never became a level
-        s.line->SortBy = texts_.Add({Parent()->SortBy, u"ZZZ"});
+        const SharedText start_key = Parent()->SortBy;
         MoveUp();
+        if (levels_.size() == 1) s.line->SortBy = texts_.Add({start_key, u"ZZZ"});
         if (options_.ShowSectionEnd) Attach(s, compilerColor);
       }
       return;
@@ -382,18 +387,18 @@ void LineTreeBuilder::MoveUp() {
 }
 
 void LineTreeBuilder::Attach(Statement& s, int32_t colour, bool show) {
-  if (levels_.size() == 1) KeepProcessedText(s);
+  if (levels_.size() == 1 && com::Trim(s.line->SortBy).empty()) KeepProcessedText(s);
   AddLine(Parent(), s.line, colour, show);
 }
 
 void LineTreeBuilder::Open(Statement& s, int32_t colour, bool show) {
-  KeepProcessedText(s);
+  if (levels_.size() == 1) KeepProcessedText(s);
   AddBlockStart(s.line, Parent(), colour, show);
   levels_.push_back(s.line);
 }
 
 void LineTreeBuilder::OpenBeside(Statement& s, int32_t colour, bool show) {
-  KeepProcessedText(s);
+  if (levels_.size() <= 2) KeepProcessedText(s);  // it stands at the first level
   if (levels_.size() < 2) {  // nothing to stand beside: a level of its own, not shown
     AddBlockStart(s.line, nullptr, colour, show);
     levels_.push_back(s.line);
@@ -409,8 +414,9 @@ void LineTreeBuilder::Close() {
 }
 
 void LineTreeBuilder::CloseWithSortKey(Statement& s) {
-  s.line->SortBy = texts_.Add({Parent()->SortBy, u"ZZZ"});
+  const SharedText start_key = Parent()->SortBy;
   Close();
+  if (levels_.size() == 1) s.line->SortBy = texts_.Add({start_key, u"ZZZ"});
 }
 
 void LineTreeBuilder::Report(const Statement& s, std::u16string_view text, std::u16string_view prefix) {

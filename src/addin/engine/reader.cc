@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -86,8 +87,9 @@ size_t ProcessText(std::u16string_view statement, char16_t* p) {
   size_t size = statement.size();
   // One pass lower-cases the ASCII letters and notes which of the later
   // steps have work; written without branches, so that the compiler does
-  // many characters at once. Other letters are rare and done after.
-  bool quote = false, apostrophe = false, colon = false, other = false;
+  // many characters at once (the notes are numbers: it does not vectorise
+  // an "or" into a bool). Other letters are rare and done after.
+  uint16_t quote = 0, apostrophe = 0, colon = 0, other = 0;
   for (size_t i = 0; i < size; ++i) {
     const char16_t c = statement[i];
     p[i] = static_cast<char16_t>(c + (static_cast<char16_t>(c - u'A') < 26u ? 32 : 0));

@@ -25,6 +25,33 @@ TEST(SortLinesTest, TopLevelOrder) {
             "End Sub <end> #4\n");
 }
 
+// Branches and ends at the top level sort by the key of the block they
+// belong to, nested blocks inside them or not.
+TEST(SortLinesTest, BranchesAndEndsFollowTheirBlockStart) {
+  EXPECT_EQ(OutlineOf({u"Dim z", u"#If W Then", u"Sub W()", u"#If V Then", u"#Else", u"#End If", u"End Sub",
+                       u"#ElseIf V Then", u"Sub V()", u"End Sub", u"#End If", u"If a Then", u"Else", u"End If",
+                       u"Select Case a", u"Case 1", u"End Select", u"Dim b"},
+                      testing::AllOn()),
+            "#If W Then <compiler> #1\n"
+            "  Sub W() <start> #2\n"
+            "    #If V Then <compiler> #3\n"
+            "    #Else <compiler> #4\n"
+            "    #End If <compiler> #5\n"
+            "  End Sub <end> #6\n"
+            "#ElseIf V Then <compiler> #7\n"
+            "  Sub V() <start> #8\n"
+            "  End Sub <end> #9\n"
+            "#End If <compiler> #10\n"
+            "Case 1 <start> #15\n"
+            "End Select <end> #16\n"
+            "Dim b <dim> #17\n"
+            "Dim z <dim> #0\n"
+            "Else <start> #12\n"
+            "End If <end> #13\n"
+            "If a Then <start> #11\n"
+            "Select Case a <default> #14\n");
+}
+
 TEST(SortLinesTest, PropertiesOfOneNameStaySideBySide) {
   EXPECT_EQ(OutlineOf({u"Public Property Let Name(ByVal v As String)", u"End Property", u"Function Name2()",
                        u"End Function", u"Public Property Get Name() As String", u"End Property"},
