@@ -13,7 +13,11 @@ std::u16string BlockErrorSummary(const std::vector<CountedSource>& sources, cons
     if (stop != nullptr && stop->load(std::memory_order_relaxed)) break;
     size_t found = 0;
     try {
-      found = app::FindBlockErrors(counted.key, counted.source, {}).size();
+      if (counted.source) {
+        found = app::FindBlockErrors(counted.key, *counted.source, {}).size();
+      } else if (ide::ComponentSourceResult read = ide::ReadComponentSource(counted.bytes, counted.code_page); read.ok) {
+        found = app::FindBlockErrors(counted.key, read.source, {}).size();
+      }
     } catch (const std::exception&) {
       // A component that cannot be read through counts none; the worker goes on.
     }

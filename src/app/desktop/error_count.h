@@ -18,7 +18,11 @@ namespace desktop {
 
 struct CountedSource {
   std::u16string key;  // the component's node key
-  ide::ComponentSource source;
+  // The code as the IDE made it, or else the component file's bytes, which
+  // the count reads in `code_page` (bytes that are not source count none).
+  std::optional<ide::ComponentSource> source;
+  std::string bytes;
+  ide::CodePage code_page;
 };
 
 // "no block errors", "1 block error in 1 component", "12 block errors in 3 components".

@@ -212,9 +212,13 @@ std::vector<CountedSource> Shell::CodeSources() {
   for (const auto& project : ide_->projects()) {
     for (const auto& component : project->components()) {
       if (!component->HasCode()) continue;
-      com::IgnoreErrors([&] {
-        sources.push_back({component->name() + u"~" + project->Name() + u"~", component->Source()});
-      });
+      std::u16string key = component->name() + u"~" + project->Name() + u"~";
+      // Bytes not read yet are read on the worker.
+      if (std::optional<std::string_view> bytes = component->UnreadSourceBytes()) {
+        sources.push_back({std::move(key), std::nullopt, std::string(*bytes), component->code_page()});
+        continue;
+      }
+      com::IgnoreErrors([&] { sources.push_back({std::move(key), component->Source(), {}, ide::CodePage()}); });
     }
   }
   return sources;

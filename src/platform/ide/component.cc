@@ -89,7 +89,7 @@ std::shared_ptr<CodePane> Component::pane() {
   return code_ ? code_->pane() : nullptr;
 }
 
-CodePage Component::CodePageNow() const {
+CodePage Component::code_page() const {
   auto project = project_.lock();
   auto ide = project ? project->ide() : nullptr;
   return ide ? ide->code_page() : CodePage();
@@ -97,15 +97,20 @@ CodePage Component::CodePageNow() const {
 
 TextLines& Component::Lines() {
   if (lines_) return *lines_;
-  const CodePage code_page = CodePageNow();
+  const CodePage page = code_page();
   if (read_.whole_file) {
-    lines_ = TextLines::Parse(*read_.whole_file, code_page);
+    lines_ = TextLines::Parse(*read_.whole_file, page);
     disk_stamp_ = read_.stamp;
     read_ = HeaderRead();
   } else {
-    lines_ = TextLines::Parse(ReadWholeFile(*files_, file_, &disk_stamp_), code_page);
+    lines_ = TextLines::Parse(ReadWholeFile(*files_, file_, &disk_stamp_), page);
   }
   return *lines_;
+}
+
+std::optional<std::string_view> Component::UnreadSourceBytes() const {
+  if (source_ || lines_ || !read_.whole_file || !HasCode()) return std::nullopt;
+  return *read_.whole_file;
 }
 
 const ComponentSource& Component::Source() {
@@ -113,7 +118,7 @@ const ComponentSource& Component::Source() {
   if (source_) return *source_;
   if (!HasCode()) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"The component has no code.");
   // The file's bytes as read, while no change has made its lines.
-  ComponentSourceResult result = !lines_ && read_.whole_file ? ReadComponentSource(*read_.whole_file, CodePageNow())
+  ComponentSourceResult result = !lines_ && read_.whole_file ? ReadComponentSource(*read_.whole_file, code_page())
                                                              : ReadComponentSource(Lines().Bytes(), Lines().code_page());
   if (!result.ok) throw com::Error(com::kErrInvalidCall, u"VBIDE", com::FromUtf8(file_.string() + ": " + result.error));
   source_ = std::move(result.source);
@@ -128,8 +133,16 @@ void Component::Changed() {
 std::u16string Component::ReadProperty(const std::u16string& key) {
   LiveProject();
   std::optional<std::u16string> value;
-  if (KeepsProperties()) {
-    value = !lines_ && read_.whole_file ? ReadExtProperty(*read_.whole_file, key, CodePageNow())
+  if (KeepsProperties() && !lines_ && read_.whole_file && read_.ext_properties) {
+    // As the header's read found them, while no change has made the lines.
+    for (const ExtProperty& property : *read_.ext_properties) {
+      if (com::EqualsNoCase(property.key, key)) {
+        value = property.value;
+        break;
+      }
+    }
+  } else if (KeepsProperties()) {
+    value = !lines_ && read_.whole_file ? ReadExtProperty(*read_.whole_file, key, code_page())
                                         : ReadExtProperty(Lines(), key);
   }
   if (!value) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"The component '" + name_ + u"' has no property '" + key + u"'.");

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/ide/code_module.h"
 #include "platform/ide/component_file.h"
@@ -59,6 +60,12 @@ class Component final : public vbide::VBComponent, public std::enable_shared_fro
 
   // The code text and line map, read from the file on first use.
   const ComponentSource& Source();
+  // What Source() would read the code from, while it has not and no change
+  // has made the lines: the file as its header's read kept it, read in
+  // code_page(). Nothing otherwise.
+  std::optional<std::string_view> UnreadSourceBytes() const;
+  // The IDE's code page, in which bytes read now are read.
+  CodePage code_page() const;
   // Writes the file when it changed; com::Error when it cannot.
   void Save();
   // Reads the file again from disk, dropping unsaved changes, and raises
@@ -74,7 +81,6 @@ class Component final : public vbide::VBComponent, public std::enable_shared_fro
  private:
   std::shared_ptr<Project> LiveProject() const;
   TextLines& Lines();
-  CodePage CodePageNow() const;  // the IDE's, for bytes read now
   void Changed();
   bool KeepsProperties() const;
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/ide/component_header.h"
 #include "platform/ide/test_util.h"
 #include "platform/os/fault_file_system.h"
@@ -174,7 +176,8 @@ TEST(ComponentFileTest, EveryReaderGivesTheSameName) {
 }
 
 // A property read from a file's bytes, before any change has made its
-// lines, is the one its lines give.
+// lines, is the one its lines give; so is the one the header's parse kept,
+// which it keeps whenever the property lines are ASCII.
 TEST(ComponentFileTest, APropertyReadsAlikeFromBytesAndFromLines) {
   const std::string ext = "Attribute VB_Ext_KEY = \"FW-Folder\" ,\"";
   struct Case {
@@ -201,6 +204,16 @@ TEST(ComponentFileTest, APropertyReadsAlikeFromBytesAndFromLines) {
       std::optional<std::u16string> from_bytes = ReadExtProperty(c.bytes, u"fw-folder", page);
       EXPECT_EQ(from_bytes, ReadExtProperty(TextLines::Parse(c.bytes, page), u"fw-folder"));
       EXPECT_EQ(from_bytes.has_value(), c.found);
+      ComponentHeader header = *ReadComponentHeader(c.bytes, true, page);
+      if (!header.ok()) continue;
+      bool ascii = std::all_of(c.bytes.begin(), c.bytes.end(), [](char b) { return (b & 0x80) == 0; });
+      ASSERT_EQ(header.ext_properties.has_value(), ascii || !c.found);
+      if (!header.ext_properties) continue;
+      std::optional<std::u16string> kept;
+      for (const ExtProperty& p : *header.ext_properties) {
+        if (!kept && com::EqualsNoCase(p.key, u"fw-folder")) kept = p.value;
+      }
+      EXPECT_EQ(kept, from_bytes);
     }
   }
 }

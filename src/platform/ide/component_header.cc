@@ -84,6 +84,24 @@ size_t CountControls(std::string_view bytes) {
   return count;
 }
 
+// The key of an "Attribute VB_Ext_KEY = "key" ,"value"" line, and its value.
+bool ParseExtLine(std::u16string_view line, std::u16string* key, std::u16string* value) {
+  std::u16string_view rest;
+  if (!IsAttribute(line, u"VB_Ext_KEY", &rest)) return false;
+  auto k = ParseQuotedValue(rest, &rest);
+  if (!k) return false;
+  rest = Blanks(rest);
+  if (rest.empty() || rest[0] != u',') return false;
+  auto v = ParseQuotedValue(rest.substr(1));
+  *key = *k;
+  *value = v ? *v : std::u16string(com::Trim(rest.substr(1)));
+  return true;
+}
+
+bool IsAscii(std::u16string_view line) {
+  return std::all_of(line.begin(), line.end(), [](char16_t c) { return c < 0x80; });
+}
+
 // A line that holds only NUL bytes.
 bool IsPaddingLine(std::string_view raw) {
   if (raw.ends_with('\r')) raw.remove_suffix(1);
@@ -157,6 +175,14 @@ bool HeaderParser::Feed(std::u16string_view line) {
       if (!header_.vb_name_attribute && IsAttribute(line, u"VB_Name", &rest)) {
         if (auto name = ParseQuotedValue(rest)) header_.vb_name_attribute = *name;
       }
+      if (header_.ext_properties && IsAttribute(line, u"VB_Ext_KEY", &rest)) {
+        ExtProperty property;
+        if (!IsAscii(line)) {
+          header_.ext_properties.reset();
+        } else if (ParseExtLine(line, &property.key, &property.value)) {
+          header_.ext_properties->push_back(std::move(property));
+        }
+      }
       header_.attributes_end = index + 1;
       return true;
     }
@@ -212,7 +238,10 @@ ComponentHeader ReadComponentHeader(os::FileSystem& files, const std::string& pa
     status = files.ReadFileHead(path, limit, bytes, whole, stamp);
     if (!status.ok()) return {};
     if (std::optional<ComponentHeader> header = ReadComponentHeader(bytes, whole, code_page)) {
-      if (read) *read = HeaderRead{stamp, whole ? std::optional<std::string>(std::move(bytes)) : std::nullopt};
+      if (read) {
+        *read = HeaderRead{stamp, whole ? std::optional<std::string>(std::move(bytes)) : std::nullopt,
+                           header->ext_properties};
+      }
       return *header;
     }
   }
@@ -223,24 +252,6 @@ AttributeBlock FindAttributeBlock(const TextLines& lines) {
   if (!header.ok()) return AttributeBlock{lines.size(), lines.size(), false};
   return AttributeBlock{header.code_begin, header.attributes_end, true};
 }
-
-namespace {
-
-// The key of an "Attribute VB_Ext_KEY = "key" ,"value"" line, and its value.
-bool ParseExtLine(std::u16string_view line, std::u16string* key, std::u16string* value) {
-  std::u16string_view rest;
-  if (!IsAttribute(line, u"VB_Ext_KEY", &rest)) return false;
-  auto k = ParseQuotedValue(rest, &rest);
-  if (!k) return false;
-  rest = Blanks(rest);
-  if (rest.empty() || rest[0] != u',') return false;
-  auto v = ParseQuotedValue(rest.substr(1));
-  *key = *k;
-  *value = v ? *v : std::u16string(com::Trim(rest.substr(1)));
-  return true;
-}
-
-}  // namespace
 
 std::optional<std::u16string> ReadExtProperty(const TextLines& lines, std::u16string_view key) {
   AttributeBlock block = FindAttributeBlock(lines);

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/ide/text_lines.h"
 #include "platform/os/file_system.h"
@@ -26,6 +27,11 @@ namespace ide {
 // characters (ESC in a colour constant, say) are text.
 std::optional<std::string> NotSourceText(std::string_view bytes);
 
+// "Attribute VB_Ext_KEY = "key" ,"value"".
+struct ExtProperty {
+  std::u16string key, value;
+};
+
 // What the header of a component file holds, found by one parser that every
 // reader uses. Lines are counted from 0.
 struct ComponentHeader {
@@ -37,6 +43,10 @@ struct ComponentHeader {
   size_t code_begin = 0;         // the first line after the designer block; 0 without one
   size_t attributes_end = 0;     // the Attribute lines at code_begin end here
   std::optional<std::u16string> vb_name_attribute;
+  // The Attribute lines' extended properties in file order; nothing when
+  // one of their lines holds a character beyond ASCII, which the file's
+  // encoding as a whole may read otherwise than its line alone.
+  std::optional<std::vector<ExtProperty>> ext_properties = std::vector<ExtProperty>();
   bool ok() const { return error.empty(); }
   // Attribute VB_Name, else the Begin line's name.
   std::u16string name() const { return vb_name_attribute ? *vb_name_attribute : begin_name; }
@@ -86,6 +96,7 @@ std::optional<ComponentHeader> ReadComponentHeader(std::string_view bytes, bool 
 struct HeaderRead {
   os::FileStamp stamp;
   std::optional<std::string> whole_file;
+  std::optional<std::vector<ExtProperty>> ext_properties;  // the header's
 };
 // Reads the file no further than its header goes; `status` says why the
 // file could not be read (the header is then empty).

@@ -31,6 +31,9 @@ fs::path ResolveProjectPath(const fs::path& base_dir, std::u16string_view writte
   // A project named without a folder part lies in the current folder.
   fs::path result = given.is_absolute() ? fs::path("/") : base_dir.empty() ? fs::path(".") : base_dir;
   std::error_code ec;
+  // Mostly the path exists as written; then so does each part on the way,
+  // and one look at the whole answers for all of them.
+  if (fs::path exact = result / given.relative_path(); fs::exists(exact, ec)) return exact.lexically_normal();
   for (const fs::path& part : given.relative_path()) {
     fs::path exact = result / part;
     if (part == "." || part == ".." || fs::exists(exact, ec)) {
