@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/com/error.h"
@@ -39,6 +40,9 @@ class LineBlocks : public std::enable_shared_from_this<LineBlocks> {
     return line;
   }
 
+  // The arenas of the parents that lines of this arena have elsewhere.
+  std::unordered_map<const clsLine*, std::weak_ptr<LineBlocks>> parent_arenas;
+
  private:
   static constexpr size_t kMostLinesPerBlock = 512;
   std::vector<std::pair<clsLine*, size_t>> blocks_;  // first line, room
@@ -63,6 +67,24 @@ clsLine::~clsLine() {
 
 std::shared_ptr<clsLine> clsLine::Self() const {
   return std::shared_ptr<clsLine>(arena_->shared_from_this(), const_cast<clsLine*>(this));
+}
+
+std::shared_ptr<clsLine> clsLine::Parent() const {
+  if (!parent_) return nullptr;
+  if (!parent_elsewhere_) return parent_->Self();
+  std::shared_ptr<LineBlocks> arena = arena_->parent_arenas.at(this).lock();
+  return arena ? std::shared_ptr<clsLine>(std::move(arena), parent_) : nullptr;
+}
+
+void clsLine::SetParent(clsLine* parent) {
+  parent_ = parent;
+  const bool elsewhere = parent && parent->arena_ != arena_;
+  if (elsewhere) {
+    arena_->parent_arenas[this] = parent->arena_->weak_from_this();
+  } else if (parent_elsewhere_) {
+    arena_->parent_arenas.erase(this);
+  }
+  parent_elsewhere_ = elsewhere;
 }
 
 std::shared_ptr<clsLine> clsLine::SlotFor(const std::shared_ptr<clsLine>& line) const {
@@ -102,7 +124,7 @@ void clsLine::Child(int32_t index, std::shared_ptr<clsLine> line) {
 
 void clsLine::Add(const std::shared_ptr<clsLine>& line) {
   if (child_count_ >= capacity_ - 1) capacity_ += kChildGrowth;
-  line->parent_ = Self();
+  line->SetParent(this);
   if (static_cast<size_t>(child_count_) < slots_.size()) {
     slots_[child_count_] = SlotFor(line);
   } else {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "addin/engine/line_id.h"
 #include "addin/engine/shared_text.h"
 #include "platform/com/object.h"
 
@@ -39,14 +40,15 @@ class clsLine final : public com::Object {
 
   std::u16string_view TypeName() const override { return u"clsLine"; }
 
-  std::u16string LineID;
+  LineIdText LineID;
   int32_t LineColour = 0;
   SharedText LineContent;
   SharedText LCaseContent;
   SharedText SortBy;
 
-  std::shared_ptr<clsLine> Parent() const { return parent_.lock(); }
-  void Parent(const std::shared_ptr<clsLine>& parent) { parent_ = parent ? parent.get()->Self() : nullptr; }
+  // Empty once the parent is gone.
+  std::shared_ptr<clsLine> Parent() const;
+  void Parent(const std::shared_ptr<clsLine>& parent) { SetParent(parent.get()); }
 
   int32_t ChildCount() const { return child_count_; }
   // Lowering releases the children in the slots from `count` upward; a
@@ -90,8 +92,12 @@ class clsLine final : public com::Object {
   // What a slot holds for `line`: a plain pointer for a line of this
   // arena, a counted reference for any other.
   std::shared_ptr<clsLine> SlotFor(const std::shared_ptr<clsLine>& line) const;
+  void SetParent(clsLine* parent);
 
-  std::weak_ptr<clsLine> parent_;
+  // A parent in this line's arena lives as long as the line; whether one
+  // in another arena still lives, the arena's table of them tells.
+  clsLine* parent_ = nullptr;
+  bool parent_elsewhere_ = false;
   // Only the slots in use (and any set beyond them) are stored; the
   // capacity is kept as a number so Children() reports it as VB would.
   std::vector<std::shared_ptr<clsLine>> slots_;

@@ -78,6 +78,53 @@ TEST(ClsLineTest, DeepTreeIsReleasedWithoutRecursion) {
   EXPECT_TRUE(deepest.expired());
 }
 
+TEST(ClsLineTest, ParentIsEmptyOnceItIsGone) {
+  auto parent = NewLine();
+  auto child = Named(1);
+  parent->Add(child);
+  EXPECT_EQ(child->Parent(), parent);
+  parent.reset();
+  EXPECT_EQ(child->Parent(), nullptr);
+}
+
+TEST(ClsLineTest, LinesOfOneArenaKeepEachOther) {
+  std::weak_ptr<clsLine> first_kept, second_kept;
+  std::shared_ptr<clsLine> first;
+  {
+    LineArena arena;
+    first = arena.NewLine();
+    auto second = arena.NewLine();
+    first->Add(second);
+    first_kept = first;
+    second_kept = second;
+  }
+  EXPECT_FALSE(second_kept.expired());  // the arena keeps it for `first`
+  auto second = first->Child(0);
+  EXPECT_EQ(second->Parent(), first);
+  EXPECT_EQ(first->Children()[0], second);
+  first.reset();
+  EXPECT_FALSE(first_kept.expired());  // `second` keeps the whole arena
+  second.reset();
+  EXPECT_TRUE(first_kept.expired());
+  EXPECT_TRUE(second_kept.expired());
+}
+
+TEST(ClsLineTest, IdsLongAndShort) {
+  for (size_t length : {0, 1, 7, 8, 250}) {
+    SCOPED_TRACE(length);
+    std::u16string text(length, u'7');
+    auto line = NewLine();
+    line->LineID = text;
+    EXPECT_EQ(line->LineID, text);
+    EXPECT_EQ(line->LineID.size(), length);
+    LineIdText copy = line->LineID;
+    line->LineID = u"@~" + text;
+    EXPECT_EQ(copy, text);
+    line->LineID = line->LineID.view().substr(2);  // from its own characters
+    EXPECT_EQ(line->LineID, copy);
+  }
+}
+
 TEST(ClsStackTest, EmptyStackGivesEmptyVariants) {
   clsStack stack;
   EXPECT_TRUE(stack.Pop().IsEmpty());

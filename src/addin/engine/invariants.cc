@@ -54,7 +54,7 @@ std::vector<std::string> CheckEveryStatementShown(std::u16string_view code_text,
   auto stack = BuildLineStack(code_text, true);
   while (stack->Count() > 0) {
     auto line = std::static_pointer_cast<clsLine>(stack->Pop().ObjectRef());
-    if (!shown.contains(line->LineID) && missing.size() < 20) missing.push_back(com::ToUtf8(line->LineID));
+    if (!shown.contains(std::u16string(line->LineID.view())) && missing.size() < 20) missing.push_back(com::ToUtf8(line->LineID));
   }
   return missing;
 }

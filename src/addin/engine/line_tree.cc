@@ -424,13 +424,13 @@ void LineTreeBuilder::Report(const Statement& s, std::u16string_view text, std::
 }
 
 std::shared_ptr<clsLine> LineTreeBuilder::NewLine(const clsLine& beside,
-                                                  std::initializer_list<std::u16string_view> parts, std::u16string id) {
+                                                  std::initializer_list<std::u16string_view> parts, std::u16string_view id) {
   auto line = LineArena::NewLineBeside(beside);
   line->LineContent = texts_.Add(parts);
   lower_.assign(line->LineContent.view());
   for (char16_t& c : lower_) c = com::LowerChar(c);
   line->LCaseContent = texts_.Add({lower_});
-  line->LineID = std::move(id);
+  line->LineID = id;
   return line;
 }
 
@@ -440,8 +440,9 @@ void LineTreeBuilder::CloseOpenBlocks() {
     std::shared_ptr<clsLine> left_open = levels_.back();
     MoveUp();
     std::u16string marker = blocks_.Pop().ToText();
-    std::u16string id = u"ERROR~" + Parent()->LineID + u"~" + left_open->LineID;
-    AddLine(Parent(), NewLine(*left_open, {u"ERROR - NO ", marker}, std::move(id)), errColor, true);
+    std::u16string id = u"ERROR~";
+    id.append(Parent()->LineID).append(u"~").append(left_open->LineID);
+    AddLine(Parent(), NewLine(*left_open, {u"ERROR - NO ", marker}, id), errColor, true);
   }
 }
 

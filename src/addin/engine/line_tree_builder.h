@@ -62,7 +62,7 @@ class LineTreeBuilder {
   // A line of the build's own (an error, a directive) in the arena of the
   // statement it comes from, with its texts in the build's arena.
   std::shared_ptr<clsLine> NewLine(const clsLine& beside, std::initializer_list<std::u16string_view> parts,
-                                   std::u16string id);
+                                   std::u16string_view id);
 
   bool TopIs(std::u16string_view marker) const { return blocks_.TopText() == marker; }
 
