@@ -53,24 +53,42 @@ ComponentSourceResult ReadComponentSource(std::string_view bytes, const CodePage
   result.source.vb_name = header.name();
 
   // The code lines are found first, so that the code text takes the room
-  // it needs and no more.
+  // it needs and no more. When each of them, joined with CR LF, starts no
+  // later than it does in the decoded text (the file's lines end with CR
+  // LF, or enough is left out before them), the code text is put together
+  // where it lies, each line moving towards the front.
   std::vector<bool> is_code(lines.size(), false);
   size_t code_lines = 0, code_size = 0;
+  bool in_place = true;
+  const char16_t* const decoded_start = decoded.text.data();
   for (size_t i = header.code_begin; i < lines.size(); ++i) {
     if (IsAttributeLine(lines[i]) || IsPadding(lines[i])) continue;
     is_code[i] = true;
+    const size_t start = code_size + (code_lines > 0 ? 2 : 0);
+    in_place = in_place && start <= static_cast<size_t>(lines[i].data() - decoded_start);
+    code_size = start + lines[i].size();
     ++code_lines;
-    code_size += lines[i].size();
   }
-  std::u16string& code = result.source.code_text;
-  code.reserve(code_size + 2 * code_lines);
   result.source.file_lines.reserve(code_lines);
+  std::u16string code;
+  if (!in_place) code.resize(code_size);
+  char16_t* const first = in_place ? decoded.text.data() : code.data();
+  char16_t* out = first;
   for (size_t i = header.code_begin; i < lines.size(); ++i) {
     if (!is_code[i]) continue;
-    if (!result.source.file_lines.empty()) code += u"\r\n";
-    code += lines[i];
+    if (!result.source.file_lines.empty()) {
+      *out++ = u'\r';
+      *out++ = u'\n';
+    }
+    if (out != lines[i].data()) std::copy(lines[i].begin(), lines[i].end(), out);  // never past what is still to be read
+    out += lines[i].size();
     result.source.file_lines.push_back(static_cast<int32_t>(i + 1));
   }
+  if (in_place) {
+    decoded.text.resize(code_size);
+    code = std::move(decoded.text);
+  }
+  result.source.code_text = std::move(code);
   result.ok = true;
   return result;
 }

@@ -28,6 +28,19 @@ TEST(ComponentFileTest, HeadersAndAttributesAreNotCode) {
        {u"Option Explicit\r\n\r\nSub A()\r\nEnd Sub", {2, 3, 4, 5}, u"Module1"}},
       {"module with LF only and a lone CR", "Attribute VB_Name = \"M\"\nx = 1\ny\r= 2\n",
        {u"x = 1\r\ny\r= 2", {2, 3}, u"M"}},
+      // The code text is longer than the file's lines from the second on.
+      {"LF only and nothing left out", "a\nbc\n\nd", {u"a\r\nbc\r\n\r\nd", {1, 2, 3, 4}, u""}},
+      {"LF only, catching up with a header", "Attribute VB_Name = \"M\"\n" + std::string(30, '\n') + "x\n",
+       [] {
+         Expected e{u"", {}, u"M"};
+         for (int32_t line = 2; line <= 31; ++line) {
+           e.code += u"\r\n";
+           e.lines.push_back(line);
+         }
+         e.code += u"x";
+         e.lines.push_back(32);
+         return e;
+       }()},
       {"class",
        "VERSION 1.0 CLASS\r\nBEGIN\r\n  MultiUse = -1  'True\r\nEND\r\nAttribute VB_Name = \"clsThing\"\r\n"
        "Attribute VB_GlobalNameSpace = False\r\nPrivate m As Long\r\n",
