@@ -130,7 +130,16 @@ void Component::Changed() {
   source_.reset();
 }
 
-std::u16string Component::ReadProperty(const std::u16string& key) {
+namespace {
+
+// Made apart, so that the error leaves ReadProperty with nothing to clean up.
+com::Error NoProperty(const std::u16string& name, const std::u16string& key) {
+  return com::Error(com::kErrInvalidCall, u"VBIDE", u"The component '" + name + u"' has no property '" + key + u"'.");
+}
+
+}  // namespace
+
+std::optional<std::u16string> Component::FindProperty(const std::u16string& key) {
   LiveProject();
   std::optional<std::u16string> value;
   if (KeepsProperties() && !lines_ && read_.whole_file && read_.ext_properties) {
@@ -145,8 +154,12 @@ std::u16string Component::ReadProperty(const std::u16string& key) {
     value = !lines_ && read_.whole_file ? ReadExtProperty(*read_.whole_file, key, code_page())
                                         : ReadExtProperty(Lines(), key);
   }
-  if (!value) throw com::Error(com::kErrInvalidCall, u"VBIDE", u"The component '" + name_ + u"' has no property '" + key + u"'.");
-  return *value;
+  return value;
+}
+
+std::u16string Component::ReadProperty(const std::u16string& key) {
+  if (std::optional<std::u16string> value = FindProperty(key)) return std::move(*value);
+  throw NoProperty(name_, key);
 }
 
 void Component::WriteProperty(const std::u16string& key, const std::u16string& value) {

@@ -81,6 +81,7 @@ class Component final : public vbide::VBComponent, public std::enable_shared_fro
  private:
   std::shared_ptr<Project> LiveProject() const;
   TextLines& Lines();
+  std::optional<std::u16string> FindProperty(const std::u16string& key);
   void Changed();
   bool KeepsProperties() const;
 

@@ -1,5 +1,8 @@
 #include "platform/ide/disk.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "platform/com/error.h"
 #include "platform/com/errors.h"
 #include "platform/com/text.h"
@@ -22,6 +25,24 @@ void WriteFileAtomic(os::FileSystem& files, const fs::path& path, const std::str
   if (!status.ok()) throw com::Error(com::kErrPathFileAccess, u"VBIDE", com::FromUtf8(status.message()));
 }
 
+namespace {
+
+// No "." or ".." part and no empty one but the root's and a trailing
+// slash's: lexically_normal() would give the path back as it is.
+bool IsLexicallyNormal(std::string_view path) {
+  if (path.empty()) return false;
+  for (size_t begin = 0; begin <= path.size();) {
+    size_t end = std::min(path.find('/', begin), path.size());
+    std::string_view part = path.substr(begin, end - begin);
+    bool root_or_trailing = part.empty() && (begin == 0 || end == path.size());
+    if ((part.empty() && !root_or_trailing) || part == "." || part == "..") return false;
+    begin = end + 1;
+  }
+  return true;
+}
+
+}  // namespace
+
 fs::path ResolveProjectPath(const fs::path& base_dir, std::u16string_view written) {
   std::string text = com::ToUtf8(written);
   for (char& c : text) {
@@ -33,7 +54,9 @@ fs::path ResolveProjectPath(const fs::path& base_dir, std::u16string_view writte
   std::error_code ec;
   // Mostly the path exists as written; then so does each part on the way,
   // and one look at the whole answers for all of them.
-  if (fs::path exact = result / given.relative_path(); fs::exists(exact, ec)) return exact.lexically_normal();
+  if (fs::path exact = result / given.relative_path(); fs::exists(exact, ec)) {
+    return IsLexicallyNormal(exact.native()) ? exact : exact.lexically_normal();
+  }
   for (const fs::path& part : given.relative_path()) {
     fs::path exact = result / part;
     if (part == "." || part == ".." || fs::exists(exact, ec)) {
