@@ -10,6 +10,28 @@
 #include "platform/com/text.h"
 
 namespace engine {
+namespace {
+
+// Releases arenas one after another rather than inside each other: trees
+// may be nested 100,000 levels deep, each level an arena that keeps the
+// next, and releasing them recursively would overflow the stack.
+void Release(std::shared_ptr<LineBlocks> arena) {
+  static thread_local std::vector<std::shared_ptr<LineBlocks>>* pending = nullptr;
+  if (pending) {
+    pending->push_back(std::move(arena));
+    return;
+  }
+  std::vector<std::shared_ptr<LineBlocks>> list{std::move(arena)};
+  pending = &list;
+  while (!list.empty()) {
+    std::shared_ptr<LineBlocks> last = std::move(list.back());
+    list.pop_back();
+    last.reset();  // may add the arenas it kept
+  }
+  pending = nullptr;
+}
+
+}  // namespace
 
 // The room of an arena's lines: blocks that grow fourfold, from one line
 // (most lines made one by one stand alone) to a few hundred. The lines go
@@ -25,6 +47,7 @@ class LineBlocks : public std::enable_shared_from_this<LineBlocks> {
       for (size_t i = b + 1 == blocks_.size() ? used_ : room; i-- > 0;) lines[i].~clsLine();
       std::allocator<clsLine>().deallocate(lines, room);
     }
+    for (auto& [line, kept] : kept_) Release(std::move(kept.arena));
   }
 
   clsLine* New() {
@@ -40,30 +63,36 @@ class LineBlocks : public std::enable_shared_from_this<LineBlocks> {
     return line;
   }
 
+  // A line of another arena in one more slot of this arena's lines.
+  void Keep(const clsLine* line) {
+    Kept& kept = kept_[line];
+    if (kept.slots++ == 0) kept.arena = line->arena_->shared_from_this();
+  }
+  // In one slot fewer.
+  void Drop(const clsLine* line) {
+    auto it = kept_.find(line);
+    if (--it->second.slots > 0) return;
+    std::shared_ptr<LineBlocks> arena = std::move(it->second.arena);
+    kept_.erase(it);
+    Release(std::move(arena));
+  }
+
   // The arenas of the parents that lines of this arena have elsewhere.
   std::unordered_map<const clsLine*, std::weak_ptr<LineBlocks>> parent_arenas;
 
  private:
   static constexpr size_t kMostLinesPerBlock = 512;
+  struct Kept {
+    std::shared_ptr<LineBlocks> arena;
+    uint32_t slots = 0;
+  };
   std::vector<std::pair<clsLine*, size_t>> blocks_;  // first line, room
   size_t used_ = 0;                                  // lines in the last block
+  std::unordered_map<const clsLine*, Kept> kept_;
 };
 
-// Trees may be nested 100,000 levels deep; releasing them recursively would
-// overflow the stack, so descendants that nobody else holds are released
-// from a work list instead. Children of this line's arena are not counted
-// by their slots and go with the arena.
-clsLine::~clsLine() {
-  std::vector<std::shared_ptr<clsLine>> pending = std::move(slots_);
-  while (!pending.empty()) {
-    std::shared_ptr<clsLine> line = std::move(pending.back());
-    pending.pop_back();
-    if (line && line.use_count() == 1) {
-      for (auto& child : line->slots_) pending.push_back(std::move(child));
-      line->slots_.clear();
-    }
-  }
-}
+// The arena goes with its lines; what they keep elsewhere it releases.
+clsLine::~clsLine() = default;
 
 std::shared_ptr<clsLine> clsLine::Self() const {
   return std::shared_ptr<clsLine>(arena_->shared_from_this(), const_cast<clsLine*>(this));
@@ -87,21 +116,38 @@ void clsLine::SetParent(clsLine* parent) {
   parent_elsewhere_ = elsewhere;
 }
 
-std::shared_ptr<clsLine> clsLine::SlotFor(const std::shared_ptr<clsLine>& line) const {
-  if (!line) return nullptr;
-  if (line->arena_ == arena_) return std::shared_ptr<clsLine>(std::shared_ptr<clsLine>(), line.get());
-  return line.use_count() > 0 ? line : line->Self();
+void clsLine::Store(size_t index, clsLine* line) {
+  clsLine* former = slots_[index];
+  if (line == former) return;
+  if (line && line->arena_ != arena_) arena_->Keep(line);
+  slots_[index] = line;
+  if (former && former->arena_ != arena_) arena_->Drop(former);
+}
+
+void clsLine::ResizeSlots(size_t size) {
+  for (size_t i = size; i < slots_size_; ++i) Store(i, nullptr);
+  if (size > slots_room_) {
+    size_t room = std::max({size, kFirstSlots, 2 * static_cast<size_t>(slots_room_)});
+    auto slots = std::make_unique<clsLine*[]>(room);
+    std::copy_n(slots_.get(), slots_size_, slots.get());
+    slots_ = std::move(slots);
+    slots_room_ = static_cast<uint32_t>(room);
+  }
+  std::fill(slots_.get() + std::min<size_t>(slots_size_, size), slots_.get() + size, nullptr);
+  slots_size_ = static_cast<uint32_t>(size);
 }
 
 void clsLine::ChildCount(int32_t count) {
   if (count < 0 || count >= child_count_) return;
-  if (static_cast<size_t>(count) < slots_.size()) slots_.resize(count);
+  if (static_cast<size_t>(count) < slots_size_) ResizeSlots(count);
   child_count_ = count;
 }
 
 std::vector<std::shared_ptr<clsLine>> clsLine::Children() const {
   std::vector<std::shared_ptr<clsLine>> copy(capacity_);
-  for (size_t i = 0; i < slots_.size(); ++i) copy[i] = Child(static_cast<int32_t>(i));
+  for (size_t i = 0; i < slots_size_; ++i) {
+    if (slots_[i]) copy[i] = slots_[i]->Self();
+  }
   return copy;
 }
 
@@ -111,31 +157,26 @@ void clsLine::CheckSlot(int32_t index) const {
 
 std::shared_ptr<clsLine> clsLine::Child(int32_t index) const {
   CheckSlot(index);
-  if (static_cast<size_t>(index) >= slots_.size() || !slots_[index]) return nullptr;
-  const std::shared_ptr<clsLine>& slot = slots_[index];
-  return slot.use_count() > 0 ? slot : slot->Self();
+  if (static_cast<size_t>(index) >= slots_size_ || !slots_[index]) return nullptr;
+  return slots_[index]->Self();
 }
 
 void clsLine::Child(int32_t index, std::shared_ptr<clsLine> line) {
   CheckSlot(index);
-  if (static_cast<size_t>(index) >= slots_.size()) slots_.resize(index + 1);
-  slots_[index] = SlotFor(line);
+  if (static_cast<size_t>(index) >= slots_size_) ResizeSlots(index + 1);
+  Store(index, line.get());
 }
 
 void clsLine::Add(const std::shared_ptr<clsLine>& line) {
   if (child_count_ >= capacity_ - 1) capacity_ += kChildGrowth;
   line->SetParent(this);
-  if (static_cast<size_t>(child_count_) < slots_.size()) {
-    slots_[child_count_] = SlotFor(line);
-  } else {
-    if (slots_.empty()) slots_.reserve(kFirstSlots);
-    slots_.push_back(SlotFor(line));
-  }
+  if (static_cast<size_t>(child_count_) >= slots_size_) ResizeSlots(child_count_ + 1);
+  Store(child_count_, line.get());
   ++child_count_;
 }
 
 void clsLine::ClearChildren() {
-  slots_.clear();
+  ResizeSlots(0);
   child_count_ = 0;
 }
 

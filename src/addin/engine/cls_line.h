@@ -31,7 +31,8 @@ class LineBlocks;
 
 // Lines live in arenas (see LineArena); a reference to a line keeps its
 // whole arena alive. Links between lines of one arena cost no count: the
-// arena keeps both ends. A child from another arena is kept by its slot.
+// arena keeps both ends. A child from another arena is kept by this
+// line's arena while a slot holds it.
 class clsLine final : public com::Object {
  public:
   clsLine(const clsLine&) = delete;
@@ -58,12 +59,8 @@ class clsLine final : public com::Object {
   // A copy of the child array, as large as its capacity: slots 0 to
   // ChildCount() - 1 hold the children, further slots are empty.
   std::vector<std::shared_ptr<clsLine>> Children() const;
-  // The same children without the copy, to read while this line lives: a
-  // child of this line's arena is not counted here, so keep Child(i)'s
-  // reference rather than a copy of these.
-  std::span<const std::shared_ptr<clsLine>> ChildList() const {
-    return {slots_.data(), static_cast<size_t>(child_count_)};
-  }
+  // The same children without the copy, to read while this line lives.
+  std::span<clsLine* const> ChildList() const { return {slots_.get(), static_cast<size_t>(child_count_)}; }
 
   // The child in slot `index`; empty beyond the children. Setting replaces
   // the reference and changes nothing else (neither ChildCount nor the
@@ -89,21 +86,24 @@ class clsLine final : public com::Object {
   static constexpr size_t kFirstSlots = 4;  // most blocks hold a few lines: one allocation for them
 
   void CheckSlot(int32_t index) const;
-  // What a slot holds for `line`: a plain pointer for a line of this
-  // arena, a counted reference for any other.
-  std::shared_ptr<clsLine> SlotFor(const std::shared_ptr<clsLine>& line) const;
   void SetParent(clsLine* parent);
+  // Puts `line` in an existing slot; a line of another arena is kept by
+  // this line's arena while a slot holds it.
+  void Store(size_t index, clsLine* line);
+  void ResizeSlots(size_t size);
 
   // A parent in this line's arena lives as long as the line; whether one
   // in another arena still lives, the arena's table of them tells.
   clsLine* parent_ = nullptr;
-  bool parent_elsewhere_ = false;
   // Only the slots in use (and any set beyond them) are stored; the
   // capacity is kept as a number so Children() reports it as VB would.
-  std::vector<std::shared_ptr<clsLine>> slots_;
+  std::unique_ptr<clsLine*[]> slots_;
   LineBlocks* arena_ = nullptr;
   int32_t child_count_ = 0;
   int32_t capacity_ = kChildGrowth;
+  uint32_t slots_size_ = 0;
+  uint32_t slots_room_ : 31 = 0;
+  uint32_t parent_elsewhere_ : 1 = 0;
 };
 
 // The lines one build makes, side by side in blocks rather than one

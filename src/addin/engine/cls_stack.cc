@@ -3,6 +3,7 @@
 namespace engine {
 namespace {
 constexpr int32_t kInitialCapacity = 300;
+constexpr size_t kShrinkAbove = 4096;
 }  // namespace
 
 clsStack::clsStack() { items_.reserve(kInitialCapacity); }
@@ -11,6 +12,10 @@ com::Variant clsStack::Pop() {
   if (items_.empty()) return {};
   com::Variant top = std::move(items_.back());
   items_.pop_back();
+  // A large stack that has emptied to a quarter gives back the rest of its
+  // room, so that the line stack shrinks as the tree it feeds grows. Each
+  // item moves at most a few times over, however the stack is used.
+  if (items_.capacity() > kShrinkAbove && items_.size() < items_.capacity() / 4) items_.shrink_to_fit();
   return top;
 }
 

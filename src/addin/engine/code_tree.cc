@@ -63,13 +63,13 @@ namespace {
 
 // The lines and their descendants. Counted first, so that the records take
 // the room they need and are never moved.
-size_t CountLines(std::span<const std::shared_ptr<clsLine>> lines) {
+size_t CountLines(std::span<clsLine* const> lines) {
   size_t count = 0;
-  std::vector<std::span<const std::shared_ptr<clsLine>>> pending{lines};
+  std::vector<std::span<clsLine* const>> pending{lines};
   while (!pending.empty()) {
-    std::span<const std::shared_ptr<clsLine>> top = pending.back();
+    std::span<clsLine* const> top = pending.back();
     pending.pop_back();
-    for (const std::shared_ptr<clsLine>& line : top) {
+    for (const clsLine* line : top) {
       if (!line) continue;
       ++count;
       if (line->ChildCount() > 0) pending.push_back(line->ChildList());
@@ -95,12 +95,12 @@ std::optional<std::u16string_view> CodeNode::Tag() const {
 
 // Walks the tree with an explicit stack: blocks may nest 100,000 deep.
 std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
-                                    std::span<const std::shared_ptr<clsLine>> lines, TextStore& texts) {
+                                    std::span<clsLine* const> lines, TextStore& texts) {
   const std::u16string_view key_prefix = texts.Add({keys::CodeLineKeyPrefix(component_key)});
   std::vector<CodeNode> nodes;
   nodes.reserve(CountLines(lines));
   struct Pending {
-    std::span<const std::shared_ptr<clsLine>> lines;
+    std::span<clsLine* const> lines;
     int32_t parent;
     int32_t depth;
   };
@@ -111,7 +111,7 @@ std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
       pending.pop_back();
       continue;
     }
-    const clsLine* line = top.lines.front().get();
+    const clsLine* line = top.lines.front();
     top.lines = top.lines.subspan(1);
     if (!line) continue;  // empty slots are skipped
     int32_t index = static_cast<int32_t>(nodes.size());

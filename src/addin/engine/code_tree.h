@@ -51,7 +51,7 @@ struct CodeNode {
 // node after its parent, children in order); the texts they do not share
 // with the lines (keys, shortened texts) go into `texts`.
 std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
-                                    std::span<const std::shared_ptr<clsLine>> lines, TextStore& texts);
+                                    std::span<clsLine* const> lines, TextStore& texts);
 
 // The whole window-free load of one component: its code text read into
 // statements, the line tree built, and the nodes it becomes under the

@@ -117,8 +117,10 @@ std::vector<int32_t> ExchangeSortOrder(const std::vector<std::u16string>& keys) 
 }
 
 void SortLines(clsLine& line) {
-  std::span<const std::shared_ptr<clsLine>> children = line.ChildList();
-  std::vector<std::shared_ptr<clsLine>> lines(children.begin(), children.end());
+  std::span<clsLine* const> children = line.ChildList();
+  std::vector<std::shared_ptr<clsLine>> lines;
+  lines.reserve(children.size());
+  for (clsLine* child : children) lines.push_back(child ? child->Self() : nullptr);
   std::vector<std::u16string> keys;
   keys.reserve(lines.size());
   for (const auto& child : lines) keys.push_back(child ? SortKey(*child) : std::u16string());

@@ -157,11 +157,11 @@ class Builder {
   // Every line of the tree, level by level, so that siblings lie together
   // and children always come after their parent.
   void Collect() {
-    auto add_children = [&](std::span<const std::shared_ptr<clsLine>> children, int32_t parent) {
+    auto add_children = [&](std::span<clsLine* const> children, int32_t parent) {
       for (const auto& child : children) {
         if (!child) continue;
         TreeLine t;
-        t.line = child.get();
+        t.line = child;
         t.parent = parent;
         a_.lines.push_back(t);
       }
