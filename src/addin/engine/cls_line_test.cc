@@ -159,6 +159,19 @@ TEST(ClsStackTest, PushingAndPoppingAcrossManyChunks) {
   EXPECT_EQ(stack.Count(), 1);
 }
 
+// A large stack gives back room as it empties; pushes after that and the
+// items below stay as they were.
+TEST(ClsStackTest, ItemsSurviveTheStackGivingBackRoom) {
+  clsStack stack;
+  stack.SetStackSize(20000);
+  for (int32_t i = 0; i < 20000; ++i) stack.Push(com::Variant(i));
+  for (int32_t i = 19999; i >= 1000; --i) ASSERT_EQ(stack.Pop().AsDouble(), i);
+  for (int32_t i = 0; i < 5000; ++i) stack.Push(com::Variant(-i));
+  for (int32_t i = 4999; i >= 0; --i) ASSERT_EQ(stack.Pop().AsDouble(), -i);
+  for (int32_t i = 999; i >= 0; --i) ASSERT_EQ(stack.Pop().AsDouble(), i);
+  EXPECT_EQ(stack.Count(), 0);
+}
+
 TEST(ClsStackTest, StackContainsIsExactAndLooksAtEveryDepth) {
   clsStack stack;
   auto line = Named(1);

@@ -1,7 +1,6 @@
 #include "addin/engine/reader.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -156,8 +155,17 @@ std::shared_ptr<clsStack> ReadCleanedText(TextChunk* chunk, size_t length, bool 
   const std::vector<std::u16string_view> lines = SplitPhysicalLines(text);
   const size_t n = lines.size();
 
+  // Room for every statement there can be: one for each line that starts
+  // a statement (its predecessor does not continue on it) and is neither
+  // empty nor a comment.
+  size_t statements = 0;
+  for (size_t i = 0; i < n; ++i) {
+    if (i > 0 && ContinuesOnNextLine(lines[i - 1])) continue;
+    std::u16string_view own = com::Trim(lines[i]);
+    statements += !own.empty() && own[0] != u'\'';
+  }
   auto stack = std::make_shared<clsStack>();
-  stack->SetStackSize(static_cast<int32_t>(std::nearbyint(0.9 * static_cast<double>(n - 1))));
+  stack->SetStackSize(static_cast<int32_t>(std::min<size_t>(statements, INT32_MAX)));
 
   LineArena arena;
   TextArena texts;
