@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "addin/engine/cls_line.h"
@@ -63,6 +65,9 @@ class LineTreeBuilder {
   // statement it comes from, with its texts in the build's arena.
   std::shared_ptr<clsLine> NewLine(const clsLine& beside, std::initializer_list<std::u16string_view> parts,
                                    std::u16string_view id);
+  // An error line, the same way; the texts of each message are made once
+  // in a build and shared by its lines.
+  std::shared_ptr<clsLine> ErrorLine(const clsLine& beside, std::u16string_view message, std::u16string_view id);
 
   bool TopIs(std::u16string_view marker) const { return blocks_.TopText() == marker; }
 
@@ -77,6 +82,7 @@ class LineTreeBuilder {
   std::u16string p_buffer_;  // holds the current statement's P, reused
   std::u16string lower_;     // reused by NewLine
   TextArena texts_;
+  std::unordered_map<std::u16string, std::pair<SharedText, SharedText>> messages_;  // text, lower case
 };
 
 // The n-th word (0-based) of a text split at single spaces, as VB's Split
