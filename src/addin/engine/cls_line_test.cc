@@ -140,6 +140,25 @@ TEST(ClsStackTest, ManyItemsComeBackInReverseOrder) {
   for (int32_t i = 450; i >= 0; --i) ASSERT_EQ(stack.Pop().AsDouble(), i);
 }
 
+TEST(ClsStackTest, PushingAndPoppingAcrossManyChunks) {
+  clsStack stack;
+  stack.SetStackSize(1);  // the smallest first chunk: every later chunk boundary is crossed
+  stack.Push(u"end type");
+  for (int32_t round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    for (int32_t i = 0; i < 9000; ++i) stack.Push(com::Variant(i));
+    EXPECT_EQ(stack.Count(), 9001);
+    EXPECT_TRUE(stack.Contains(u"end type"));
+    EXPECT_TRUE(stack.StackContains(u"end type"));
+    for (int32_t i = 8999; i >= 0; --i) ASSERT_EQ(stack.Pop().AsDouble(), i);
+    EXPECT_EQ(stack.TopText(), u"end type");
+  }
+  EXPECT_EQ(stack.Pop().String(), u"end type");
+  EXPECT_TRUE(stack.Top().IsEmpty());
+  stack.Push(u"x");
+  EXPECT_EQ(stack.Count(), 1);
+}
+
 // A large stack gives back room as it empties; pushes after that and the
 // items below stay as they were.
 TEST(ClsStackTest, ItemsSurviveTheStackGivingBackRoom) {

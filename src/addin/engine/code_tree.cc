@@ -80,11 +80,17 @@ size_t CountLines(std::span<clsLine* const> lines) {
 
 }  // namespace
 
+std::u16string_view CodeNode::KeyPrefix() const {
+  if (!key_prefix) return {};
+  return {key_prefix + 2, static_cast<size_t>(key_prefix[0]) | static_cast<size_t>(key_prefix[1]) << 16};
+}
+
 std::u16string CodeNode::Key() const {
+  std::u16string_view prefix = KeyPrefix();
   std::u16string_view id = line->LineID;
   std::u16string key;
-  key.reserve(key_prefix.size() + id.size());
-  return key.append(key_prefix).append(id);
+  key.reserve(prefix.size() + id.size());
+  return key.append(prefix).append(id);
 }
 
 std::optional<std::u16string_view> CodeNode::Tag() const {
@@ -96,7 +102,10 @@ std::optional<std::u16string_view> CodeNode::Tag() const {
 // Walks the tree with an explicit stack: blocks may nest 100,000 deep.
 std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
                                     std::span<clsLine* const> lines, TextStore& texts) {
-  const std::u16string_view key_prefix = texts.Add({keys::CodeLineKeyPrefix(component_key)});
+  const std::u16string prefix = keys::CodeLineKeyPrefix(component_key);
+  const uint32_t length = static_cast<uint32_t>(prefix.size());
+  const char16_t length_chars[] = {static_cast<char16_t>(length & 0xFFFF), static_cast<char16_t>(length >> 16)};
+  const char16_t* const key_prefix = texts.Add({{length_chars, 2}, prefix}).data();
   std::vector<CodeNode> nodes;
   nodes.reserve(CountLines(lines));
   struct Pending {
@@ -122,8 +131,6 @@ std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
     node.key_prefix = key_prefix;
     std::u16string_view content = line->LineContent;
     node.text = content.size() <= kMaxNodeText ? content : texts.Add({content.substr(0, kShortenedText), u"..."});
-    node.colour = line->LineColour;
-    node.ensure_visible = line->LineColour == errColor;
     node.line = line;
     if (line->ChildCount() > 0) pending.push_back({line->ChildList(), index, depth + 1});
   }

@@ -30,19 +30,23 @@ CodeTree BuildCodeTree(clsStack& line_stack, const DisplayOptions& options);
 
 // One tree node a code line becomes. Its texts point into the line's
 // content and into the store CodeLineNodes is given: valid while both live.
-// What follows from the line alone (its key, its tag) is worked out when
-// asked, so a record costs no text of its own for most lines.
+// What follows from the line alone (its key, colour and tag) is worked out
+// when asked, so a record costs no text of its own for most lines.
 struct CodeNode {
   int32_t parent = -1;  // index of the parent record; -1 for the component node
   int32_t depth = 1;    // 1 for children of the component node
   const clsLine* line = nullptr;  // valid while the tree lives
-  std::u16string_view text;        // shortened past 50 characters
-  std::u16string_view key_prefix;  // "S" + component key + "@", one copy for all the nodes
-  int32_t colour = defaultColor;
-  bool ensure_visible = false;  // error lines are scrolled into view
+  std::u16string_view text;       // shortened past 50 characters
+  // "S" + component key + "@", one copy for all the nodes, in the store
+  // after two characters that hold its length.
+  const char16_t* key_prefix = nullptr;
 
+  std::u16string_view KeyPrefix() const;
   // "S" + component key + "@" + LineID
   std::u16string Key() const;
+  int32_t Colour() const { return line->LineColour; }
+  // Error lines are scrolled into view.
+  bool EnsureVisible() const { return line->LineColour == errColor; }
   // The first 150 characters, when the text is shortened.
   std::optional<std::u16string_view> Tag() const;
 };

@@ -24,8 +24,8 @@ TEST(CodeTreeTest, KeysFollowLineIds) {
   EXPECT_EQ(nodes[0].Key(), u"SModule1~Project1~@7");
   EXPECT_EQ(nodes[1].Key(), u"SModule1~Project1~@@~7");
   EXPECT_EQ(nodes[2].Key(), u"SModule1~Project1~@I@~@~7");
-  EXPECT_TRUE(nodes[2].ensure_visible);
-  EXPECT_FALSE(nodes[0].ensure_visible);
+  EXPECT_TRUE(nodes[2].EnsureVisible());
+  EXPECT_FALSE(nodes[0].EnsureVisible());
 }
 
 TEST(CodeTreeTest, LongTextsAreShortenedWithTheirStartInTheTag) {

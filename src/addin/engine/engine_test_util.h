@@ -42,7 +42,7 @@ inline std::string Outline(const clsLine& root) {
   TextStore texts;
   for (const CodeNode& node : CodeLineNodes(u"", root.ChildList(), texts)) {
     out += std::string(2 * (node.depth - 1), ' ') + com::ToUtf8(node.line->LineContent) + " <" +
-           ColourName(node.colour) + "> #" + com::ToUtf8(node.line->LineID) + "\n";
+           ColourName(node.Colour()) + "> #" + com::ToUtf8(node.line->LineID) + "\n";
   }
   return out;
 }

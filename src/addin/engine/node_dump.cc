@@ -39,16 +39,16 @@ std::string FormatTsv(const std::vector<CodeNode>& nodes) {
   for (const CodeNode& node : nodes) {
     out += std::to_string(node.depth);
     out += '\t';
-    AppendTsvField(out, node.key_prefix);
+    AppendTsvField(out, node.KeyPrefix());
     AppendTsvField(out, node.line->LineID);
     out += '\t';
-    out += std::to_string(node.colour);
+    out += std::to_string(node.Colour());
     out += '\t';
     AppendTsvField(out, node.text);
     out += '\t';
     if (std::optional<std::u16string_view> tag = node.Tag()) AppendTsvField(out, *tag);
     out += '\t';
-    if (node.ensure_visible) out += 'V';
+    if (node.EnsureVisible()) out += 'V';
     out += '\n';
   }
   return out;

@@ -127,9 +127,9 @@ void CodeTreeLoader::AddLineNodes(std::span<const engine::CodeNode> lines,
     if (!added[i]) continue;
     com::IgnoreErrors([&] {
       if (std::optional<std::u16string_view> tag = line.Tag()) added[i]->Tag(com::Variant(std::u16string(*tag)));
-      added[i]->ForeColor(static_cast<gdi::OLE_COLOR>(line.colour));
+      added[i]->ForeColor(static_cast<gdi::OLE_COLOR>(line.Colour()));
     });
-    if (line.ensure_visible) errors.push_back(i);
+    if (line.EnsureVisible()) errors.push_back(i);
   }
   if (errors.empty()) return;
 

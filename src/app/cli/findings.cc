@@ -63,7 +63,7 @@ std::vector<Finding> FindBlockErrors(const engine::LoadedCode& code, const ide::
 
   std::vector<Finding> findings;
   for (size_t i = 0; i < nodes.size(); ++i) {
-    if (nodes[i].colour != engine::errColor) continue;
+    if (nodes[i].Colour() != engine::errColor) continue;
     std::u16string_view id = nodes[i].line->LineID;
     Finding finding;
     finding.rule = &RuleOf(*nodes[i].line);

@@ -65,9 +65,9 @@ std::string FormatTextTree(const std::string& title, const std::vector<engine::C
   for (const engine::CodeNode& node : nodes) {
     out.append(2 * static_cast<size_t>(std::min(node.depth, kMaxIndentDepth)), ' ');
     if (node.depth > kMaxIndentDepth) out += "[" + std::to_string(node.depth) + "] ";
-    std::string escape = ColourEscape(node.colour, colors);
+    std::string escape = ColourEscape(node.Colour(), colors);
     out += escape;
-    if (node.colour == engine::errColor) out += kErrorMark;
+    if (node.Colour() == engine::errColor) out += kErrorMark;
     out += VisibleText(node.text);
     if (!escape.empty()) out += kReset;
     out += '\n';

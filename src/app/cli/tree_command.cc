@@ -38,11 +38,11 @@ std::string JsonComponent(const std::string& path, const std::u16string& key, co
     list.push_back({{"depth", node.depth},
                     {"parent", node.parent},
                     {"key", com::ToUtf8(node.Key())},
-                    {"colour", node.colour},
+                    {"colour", node.Colour()},
                     {"text", com::ToUtf8(node.text)},
                     {"tag", tag ? json(com::ToUtf8(*tag)) : json(nullptr)},
-                    {"error", node.colour == engine::errColor},
-                    {"visible", node.ensure_visible}});
+                    {"error", node.Colour() == engine::errColor},
+                    {"visible", node.EnsureVisible()}});
   }
   json component = {{"path", path},
                      {"key", com::ToUtf8(key)},
@@ -81,7 +81,7 @@ int RunTree(const TreeArgs& args, CommandContext& ctx, bool stdout_is_terminal) 
         std::u16string key = args.component ? com::FromUtf8(*args.component) : ComponentKey(file_entry, file);
         engine::LoadedCode code = engine::LoadCode(key, std::move(file.source.code_text), options);
         Rendered r{{}, {}, std::move(file.warnings), false};
-        for (const engine::CodeNode& node : code.nodes) r.shows_errors = r.shows_errors || node.colour == engine::errColor;
+        for (const engine::CodeNode& node : code.nodes) r.shows_errors = r.shows_errors || node.Colour() == engine::errColor;
         if (args.format == "tsv") {
           r.out = engine::FormatTsv(code.nodes);
         } else if (args.format == "json") {

@@ -210,14 +210,27 @@ std::shared_ptr<gdi::Surface> ComposeScreen() {
   PaintPendingWindows();
   WindowState& ctx = Current();
   const session::Screen& screen = ctx.screen();
-  auto out = std::make_shared<gdi::Surface>(std::max(1, screen.width), std::max(1, screen.height),
-                                            gdi::GetSysColor(gdi::COLOR_BACKGROUND));
-  auto lay = [&](const gdi::Surface& s, POINT at) { CopyRows(s, s.Bounds(), *out, at); };
+  const int32_t width = std::max(1, screen.width), height = std::max(1, screen.height);
+  std::shared_ptr<gdi::Surface> out;
+  auto lay = [&](const gdi::Surface& s, POINT at) {
+    if (!out) out = std::make_shared<gdi::Surface>(width, height, gdi::GetSysColor(gdi::COLOR_BACKGROUND));
+    CopyRows(s, s.Bounds(), *out, at);
+  };
   for (HWND h : ctx.windows().Handles()) {
     const Window* w = Find(h);
     if (w == nullptr || w->parent != HWND{} || !IsWindowVisible(h)) continue;
-    if (std::shared_ptr<gdi::Surface> s = SurfaceOf(h)) lay(*s, w->origin);
+    std::shared_ptr<gdi::Surface> s = SurfaceOf(h);
+    if (!s) continue;
+    // A lowest window that covers the screen is where the picture starts,
+    // rather than the background laid over by it.
+    if (!out && w->origin == POINT{} && s->width() == width && s->height() == height && !s->mono()) {
+      out = std::make_shared<gdi::Surface>(*s);
+      out->set_has_alpha(false);
+      continue;
+    }
+    lay(*s, w->origin);
   }
+  if (!out) out = std::make_shared<gdi::Surface>(width, height, gdi::GetSysColor(gdi::COLOR_BACKGROUND));
   // The menus a loop has open lie over every window, the newest on top.
   if (ctx.menus().tracker != nullptr) {
     for (const OpenPopup& p : ctx.menus().tracker->open()) {
