@@ -426,11 +426,21 @@ void LineTreeBuilder::Report(const Statement& s, std::u16string_view text, std::
 std::shared_ptr<clsLine> LineTreeBuilder::NewLine(const clsLine& beside,
                                                   std::initializer_list<std::u16string_view> parts, std::u16string_view id) {
   auto line = LineArena::NewLineBeside(beside);
-  line->LineContent = texts_.Add(parts);
-  lower_.assign(line->LineContent.view());
+  line->LineID = id;
+  joined_.clear();
+  for (std::u16string_view part : parts) joined_.append(part);
+  for (const MadeText& made : made_texts_) {
+    if (!made.content.empty() && made.content == joined_) {
+      line->LineContent = made.content;
+      line->LCaseContent = made.lcase;
+      return line;
+    }
+  }
+  line->LineContent = texts_.Add({joined_});
+  lower_.assign(joined_);
   for (char16_t& c : lower_) c = com::LowerChar(c);
   line->LCaseContent = texts_.Add({lower_});
-  line->LineID = id;
+  made_texts_[next_made_text_++ % made_texts_.size()] = {line->LineContent, line->LCaseContent};
   return line;
 }
 

@@ -2,6 +2,7 @@
 // (line_tree.cc) and the declaration rules (declarations.cc).
 #pragma once
 
+#include <array>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -80,7 +81,14 @@ class LineTreeBuilder {
   std::vector<std::shared_ptr<clsLine>> levels_;
   std::u16string lcase_;     // the current statement's processed text, when made here
   std::u16string p_buffer_;  // holds the current statement's P, reused
-  std::u16string lower_;     // reused by NewLine
+  std::u16string joined_, lower_;  // reused by NewLine
+  // The texts of the last error lines made: most repeat ("NO START IF"),
+  // and lines with the same text share it.
+  struct MadeText {
+    SharedText content, lcase;
+  };
+  std::array<MadeText, 8> made_texts_;
+  size_t next_made_text_ = 0;
   TextArena texts_;
   std::unordered_map<std::u16string, std::pair<SharedText, SharedText>> messages_;  // text, lower case
 };

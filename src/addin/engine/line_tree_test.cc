@@ -107,6 +107,25 @@ TEST(LineTreeTest, UnmatchedEnds) {
   }
 }
 
+// Error lines of one text share it; more texts than are remembered at once
+// still each get their own, in both forms.
+TEST(LineTreeTest, RepeatedErrorTextsAreRight) {
+  std::u16string text;
+  for (int round = 0; round < 2; ++round) {
+    for (char16_t k = u'A'; k <= u'L'; ++k) text += u"End W" + std::u16string(1, k) + u"\r\nNext\r\n";
+  }
+  auto tree = testing::BuildFromText(text, Unsorted());
+  ASSERT_EQ(tree.root->ChildCount(), 48);
+  for (int32_t i = 0; i < 48; ++i) {
+    const clsLine& line = *tree.root->Child(i);
+    SCOPED_TRACE(com::ToUtf8(line.LineID));
+    const std::u16string expected =
+        i % 2 == 1 ? u"NO START FOR" : u"NO START w" + std::u16string(1, static_cast<char16_t>(u'a' + i / 2 % 12));
+    EXPECT_EQ(line.LineContent, expected);
+    EXPECT_EQ(line.LCaseContent, com::LCase(expected));
+  }
+}
+
 TEST(LineTreeTest, NewProcedureClosesOpenBlocks) {
   EXPECT_EQ(OutlineOf({u"Sub A()", u"If x Then", u"Sub B()", u"End Sub"}),
             "Sub A() <start> #0\n"

@@ -53,8 +53,9 @@ fs::path ResolveProjectPath(const fs::path& base_dir, std::u16string_view writte
   fs::path result = given.is_absolute() ? fs::path("/") : base_dir.empty() ? fs::path(".") : base_dir;
   std::error_code ec;
   // Mostly the path exists as written; then so does each part on the way,
-  // and one look at the whole answers for all of them.
-  if (fs::path exact = result / given.relative_path(); fs::exists(exact, ec)) {
+  // and one look at the whole answers for all of them. (Nothing written is
+  // the folder itself, without the separator that joining would add.)
+  if (fs::path exact = result / given.relative_path(); !text.empty() && fs::exists(exact, ec)) {
     return IsLexicallyNormal(exact.native()) ? exact : exact.lexically_normal();
   }
   for (const fs::path& part : given.relative_path()) {

@@ -36,6 +36,7 @@ TEST(DiskTest, ProjectPathsFindTheirFiles) {
     SCOPED_TRACE(c.written);
     EXPECT_EQ(ResolveProjectPath(base, com::FromUtf8(c.written)), dir.path() / c.expected);
   }
+  EXPECT_EQ(ResolveProjectPath(base, u""), base);
   std::u16string absolute = com::FromUtf8((dir.path() / "SUB" / "a.BAS").string());
   EXPECT_EQ(ResolveProjectPath("/nowhere", absolute), dir.path() / "sub/a.bas");
 }

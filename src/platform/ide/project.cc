@@ -27,6 +27,7 @@ std::shared_ptr<Project> Project::Open(std::weak_ptr<Ide> ide, const fs::path& v
   project->files_ = ide.lock() ? ide.lock()->file_system() : os::PosixFileSystem();
   project->ide_ = std::move(ide);
   project->file_ = fs::absolute(vbp).lexically_normal();
+  project->folder_ = project->file_.parent_path();
   project->lines_ = TextLines::Parse(ReadWholeFile(*project->files_, vbp));
   ProjectInfo info = ReadProjectInfo(project->lines_);
   project->name_ = info.name.empty() ? u"Project1" : info.name;

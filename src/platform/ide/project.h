@@ -46,7 +46,7 @@ class Project final : public vbide::VBProject, public std::enable_shared_from_th
   void WriteProperty(const std::u16string& section, const std::u16string& key, const std::u16string& value) override;
 
   const std::filesystem::path& file() const { return file_; }
-  std::filesystem::path folder() const { return file_.parent_path(); }
+  const std::filesystem::path& folder() const { return folder_; }
   const std::u16string& project_type() const { return type_; }
   // "Project.vbp:3: Form1.frm: no such file", one for each entry left out.
   const std::vector<std::string>& problems() const { return problems_; }
@@ -84,6 +84,7 @@ class Project final : public vbide::VBProject, public std::enable_shared_from_th
   std::weak_ptr<Ide> ide_;
   std::shared_ptr<os::FileSystem> files_;
   std::filesystem::path file_;
+  std::filesystem::path folder_;  // the file's
   TextLines lines_;
   std::u16string name_;
   std::u16string type_;
