@@ -420,7 +420,7 @@ void LineTreeBuilder::CloseWithSortKey(Statement& s) {
 }
 
 void LineTreeBuilder::Report(const Statement& s, std::u16string_view text, std::u16string_view prefix) {
-  AddLine(Parent(), NewLine(*s.line, {text}, Concat(prefix, s.line->LineID)), errColor, true);
+  AddLine(Parent(), ErrorLine(*s.line, text, Concat(prefix, s.line->LineID)), errColor, true);
 }
 
 std::shared_ptr<clsLine> LineTreeBuilder::NewLine(const clsLine& beside,
@@ -444,6 +444,22 @@ std::shared_ptr<clsLine> LineTreeBuilder::NewLine(const clsLine& beside,
   return line;
 }
 
+std::shared_ptr<clsLine> LineTreeBuilder::ErrorLine(const clsLine& beside, std::u16string_view message,
+                                                    std::u16string_view id) {
+  auto [texts, made] = messages_.try_emplace(std::u16string(message));
+  if (made) {
+    texts->second.first = texts_.Add({message});
+    lower_.assign(message);
+    for (char16_t& c : lower_) c = com::LowerChar(c);
+    texts->second.second = texts_.Add({lower_});
+  }
+  auto line = LineArena::NewLineBeside(beside);
+  line->LineContent = texts->second.first;
+  line->LCaseContent = texts->second.second;
+  line->LineID = id;
+  return line;
+}
+
 void LineTreeBuilder::CloseOpenBlocks() {
   while (blocks_.Count() > 0) {
     if (blocks_.TopText().starts_with(u'#')) return;  // #If blocks may span procedures
@@ -452,7 +468,7 @@ void LineTreeBuilder::CloseOpenBlocks() {
     std::u16string marker = blocks_.Pop().ToText();
     std::u16string id = u"ERROR~";
     id.append(Parent()->LineID).append(u"~").append(left_open->LineID);
-    AddLine(Parent(), NewLine(*left_open, {u"ERROR - NO ", marker}, id), errColor, true);
+    AddLine(Parent(), ErrorLine(*left_open, Concat(u"ERROR - NO ", marker), id), errColor, true);
   }
 }
 

@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "addin/engine/cls_line.h"
@@ -64,6 +66,9 @@ class LineTreeBuilder {
   // statement it comes from, with its texts in the build's arena.
   std::shared_ptr<clsLine> NewLine(const clsLine& beside, std::initializer_list<std::u16string_view> parts,
                                    std::u16string_view id);
+  // An error line, the same way; the texts of each message are made once
+  // in a build and shared by its lines.
+  std::shared_ptr<clsLine> ErrorLine(const clsLine& beside, std::u16string_view message, std::u16string_view id);
 
   bool TopIs(std::u16string_view marker) const { return blocks_.TopText() == marker; }
 
@@ -85,6 +90,7 @@ class LineTreeBuilder {
   std::array<MadeText, 8> made_texts_;
   size_t next_made_text_ = 0;
   TextArena texts_;
+  std::unordered_map<std::u16string, std::pair<SharedText, SharedText>> messages_;  // text, lower case
 };
 
 // The n-th word (0-based) of a text split at single spaces, as VB's Split
