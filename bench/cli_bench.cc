@@ -23,7 +23,7 @@ void TextsOnly(benchmark::State& state) {
   const std::vector<engine::CodeNode> nodes = NestedIfs(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     std::string out;
-    for (const engine::CodeNode& node : nodes) out += com::ToUtf8(node.text) + "\n";
+    for (const engine::CodeNode& node : nodes) out += com::ToUtf8(node.Text()) + "\n";
     benchmark::DoNotOptimize(out.data());
   }
   state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * nodes.size()));

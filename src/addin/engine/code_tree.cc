@@ -13,6 +13,7 @@ namespace {
 
 constexpr size_t kMaxNodeText = 50;
 constexpr size_t kShortenedText = 47;
+constexpr std::u16string_view kEllipsis = u"...";
 constexpr size_t kMaxTag = 150;
 constexpr int32_t kBlockStackRoom = 20;
 
@@ -100,6 +101,11 @@ std::u16string CodeNode::Key() const {
   return key.append(prefix).append(id);
 }
 
+std::u16string_view CodeNode::Text() const {
+  if (shortened) return {shortened, kShortenedText + kEllipsis.size()};
+  return line->LineContent;
+}
+
 std::optional<std::u16string_view> CodeNode::Tag() const {
   std::u16string_view content = line->LineContent;
   if (content.size() <= kMaxNodeText) return std::nullopt;
@@ -141,7 +147,7 @@ std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
     node.depth = depth;
     node.key_prefix = key_prefix;
     std::u16string_view content = line->LineContent;
-    node.text = content.size() <= kMaxNodeText ? content : texts.Add({content.substr(0, kShortenedText), u"..."});
+    if (content.size() > kMaxNodeText) node.shortened = texts.Add({content.substr(0, kShortenedText), kEllipsis}).data();
     node.line = line;
     if (line->ChildCount() > 0) {
       std::span<clsLine* const> children = line->ChildList();

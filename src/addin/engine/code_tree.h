@@ -36,11 +36,15 @@ struct CodeNode {
   int32_t parent = -1;  // index of the parent record; -1 for the component node
   int32_t depth = 1;    // 1 for children of the component node
   const clsLine* line = nullptr;  // valid while the tree lives
-  std::u16string_view text;       // shortened past 50 characters
+  // For a content over 50 characters, its shortened form in the store
+  // (always 50 characters long); otherwise the content is the text.
+  const char16_t* shortened = nullptr;
   // "S" + component key + "@", one copy for all the nodes, in the store
   // after two characters that hold its length.
   const char16_t* key_prefix = nullptr;
 
+  // The text shown: the content, shortened past 50 characters.
+  std::u16string_view Text() const;
   std::u16string_view KeyPrefix() const;
   // "S" + component key + "@" + LineID
   std::u16string Key() const;

@@ -40,12 +40,12 @@ TEST(CodeTreeTest, LongTextsAreShortenedWithTheirStartInTheTag) {
     auto loaded = Load(statement);
     const auto& nodes = loaded.nodes;
     ASSERT_EQ(nodes.size(), 1u);
-    EXPECT_EQ(nodes[0].text.size(), c.text_length);
+    EXPECT_EQ(nodes[0].Text().size(), c.text_length);
     if (c.tag_length == 0) {
       EXPECT_FALSE(nodes[0].Tag().has_value());
-      EXPECT_EQ(nodes[0].text, statement);
+      EXPECT_EQ(nodes[0].Text(), statement);
     } else {
-      EXPECT_EQ(nodes[0].text, statement.substr(0, 47) + u"...");
+      EXPECT_EQ(nodes[0].Text(), statement.substr(0, 47) + u"...");
       ASSERT_TRUE(nodes[0].Tag().has_value());
       EXPECT_EQ(*nodes[0].Tag(), statement.substr(0, c.tag_length));
     }
@@ -63,8 +63,8 @@ TEST(CodeTreeTest, EmptyComponentGivesNoNodes) { EXPECT_TRUE(Load(u"").nodes.emp
 
 TEST(CodeTreeTest, SortByNameOnlyWhenAsked) {
   std::u16string text = testing::JoinLines({u"Sub B()", u"End Sub", u"Sub A()", u"End Sub"});
-  EXPECT_EQ(Load(text).nodes[0].text, u"Sub B()");
-  EXPECT_EQ(Load(text, testing::AllOn()).nodes[0].text, u"Sub A()");
+  EXPECT_EQ(Load(text).nodes[0].Text(), u"Sub B()");
+  EXPECT_EQ(Load(text, testing::AllOn()).nodes[0].Text(), u"Sub A()");
 }
 
 TEST(CodeTreeTest, TsvDump) {

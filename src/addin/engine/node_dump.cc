@@ -44,7 +44,7 @@ std::string FormatTsv(const std::vector<CodeNode>& nodes) {
     out += '\t';
     out += std::to_string(node.Colour());
     out += '\t';
-    AppendTsvField(out, node.text);
+    AppendTsvField(out, node.Text());
     out += '\t';
     if (std::optional<std::u16string_view> tag = node.Tag()) AppendTsvField(out, *tag);
     out += '\t';

@@ -117,7 +117,7 @@ void CodeTreeLoader::AddLineNodes(std::span<const engine::CodeNode> lines,
     std::u16string key = line.Key();
     for (;;) {
       try {
-        added[i] = doc_.nodes->Add(under, comctl::tvwChild, key, std::u16string(line.text));
+        added[i] = doc_.nodes->Add(under, comctl::tvwChild, key, std::u16string(line.Text()));
         break;
       } catch (const com::Error& e) {
         if (e.number() != comctl::kErrKeyNotUnique) break;

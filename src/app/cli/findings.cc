@@ -84,7 +84,7 @@ std::vector<Finding> FindBlockErrors(const engine::LoadedCode& code, const ide::
       for (size_t j = 0; j < nodes.size(); ++j) node_of_id.emplace(nodes[j].line->LineID, j);
     }
     if (auto opener = node_of_id.find(id.substr(id.rfind(u'~') + 1)); opener != node_of_id.end()) {
-      finding.opened_text = com::ToUtf8(nodes[opener->second].text);
+      finding.opened_text = com::ToUtf8(nodes[opener->second].Text());
     }
     findings.push_back(std::move(finding));
   }

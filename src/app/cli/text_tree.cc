@@ -68,7 +68,7 @@ std::string FormatTextTree(const std::string& title, const std::vector<engine::C
     std::string escape = ColourEscape(node.Colour(), colors);
     out += escape;
     if (node.Colour() == engine::errColor) out += kErrorMark;
-    out += VisibleText(node.text);
+    out += VisibleText(node.Text());
     if (!escape.empty()) out += kReset;
     out += '\n';
   }

@@ -39,7 +39,7 @@ std::string JsonComponent(const std::string& path, const std::u16string& key, co
                     {"parent", node.parent},
                     {"key", com::ToUtf8(node.Key())},
                     {"colour", node.Colour()},
-                    {"text", com::ToUtf8(node.text)},
+                    {"text", com::ToUtf8(node.Text())},
                     {"tag", tag ? json(com::ToUtf8(*tag)) : json(nullptr)},
                     {"error", node.Colour() == engine::errColor},
                     {"visible", node.EnsureVisible()}});
