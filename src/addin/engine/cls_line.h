@@ -83,7 +83,7 @@ class clsLine final : public com::Object {
   clsLine() = default;
 
   static constexpr int32_t kChildGrowth = 50;
-  static constexpr size_t kFirstSlots = 4;  // most blocks hold a few lines: one allocation for them
+  static constexpr size_t kFirstSlots = 1;  // many blocks hold one line; the room doubles from there
 
   void CheckSlot(int32_t index) const;
   void SetParent(clsLine* parent);
