@@ -1,7 +1,8 @@
 // The shell opening a large group (60 projects, 600 components) and showing
 // its window with the tree filled in, against reading the group's project
 // and component files twice. Read the result as a ratio: the target is
-// below 1.
+// below 1. Measured on a later start (the add-in registered, the group
+// among the recent projects) and, beside it, on a first start.
 //
 // The frames around expanding a 20,000-line component in the shell, against
 // the expansion itself (the add-in filling the tree for the component):
@@ -73,38 +74,53 @@ void BM_DesktopReadProjectFilesTwice(benchmark::State& state) {
 }
 BENCHMARK(BM_DesktopReadProjectFilesTwice)->Unit(benchmark::kMillisecond);
 
-// The shell starts (the add-in loads) on a fresh registry file and, when
-// `group` is given, opens it; the window's picture is composed. The figure
-// is opening and showing: closing the shell and removing its registry file
+// The shell starts (the add-in loads) and, when `group` is given, opens
+// it; the window's picture is composed. On a first start the registry file
+// is new, so the add-in registers itself and the settings take their
+// defaults; on a later one it holds what an earlier start with the same
+// group left, as when a person opens the group again. The figure is
+// opening and showing: closing the shell and removing its registry file
 // for the next round are not timed.
-void StartAndShow(benchmark::State& state, const fs::path* group) {
+void StartAndShow(benchmark::State& state, const fs::path* group, bool first_start) {
   const fs::path registry = fs::temp_directory_path() / "fernwick-desktop-bench.reg";
   fs::remove(registry);
-  for (auto _ : state) {
+  auto start = [&] {
     desktop::ShellOptions options;
     options.builtin_font = true;
     options.registry_file = registry.string();
     auto shell = std::make_unique<desktop::Shell>(options);
     bool opened = group == nullptr || shell->Open(*group);
+    return std::pair{std::move(shell), opened};
+  };
+  if (!first_start) start();  // the earlier start
+  for (auto _ : state) {
+    auto [shell, opened] = start();
     std::shared_ptr<gdi::Surface> picture = shell->Picture();
     benchmark::DoNotOptimize(picture);
     state.PauseTiming();
     picture.reset();
     shell.reset();
-    fs::remove(registry);
+    if (first_start) fs::remove(registry);
     state.ResumeTiming();
     if (!opened) state.SkipWithError("the group did not open");
   }
+  fs::remove(registry);
 }
 
 // The whole: start, open the group, show the tree filled in.
-void BM_DesktopOpenGroupAndShow(benchmark::State& state) { StartAndShow(state, &TheCorpus().group()); }
+void BM_DesktopOpenGroupAndShow(benchmark::State& state) { StartAndShow(state, &TheCorpus().group(), false); }
 BENCHMARK(BM_DesktopOpenGroupAndShow)->Unit(benchmark::kMillisecond);
+void BM_DesktopOpenGroupAndShowFirstStart(benchmark::State& state) {
+  StartAndShow(state, &TheCorpus().group(), true);
+}
+BENCHMARK(BM_DesktopOpenGroupAndShowFirstStart)->Unit(benchmark::kMillisecond);
 
 // Start-up alone, with nothing open: the fixed part of the above, so that
 // what opening the group adds can be read off as the difference.
-void BM_DesktopStartAndShow(benchmark::State& state) { StartAndShow(state, nullptr); }
+void BM_DesktopStartAndShow(benchmark::State& state) { StartAndShow(state, nullptr, false); }
 BENCHMARK(BM_DesktopStartAndShow)->Unit(benchmark::kMillisecond);
+void BM_DesktopStartAndShowFirstStart(benchmark::State& state) { StartAndShow(state, nullptr, true); }
+BENCHMARK(BM_DesktopStartAndShowFirstStart)->Unit(benchmark::kMillisecond);
 
 // A project with one module of 20,000 lines, opened in a headless shell
 // whose code window shows the module; its component node is expanded.

@@ -1,5 +1,6 @@
 #include "addin/engine/code_tree.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "addin/engine/line_tree.h"
@@ -61,21 +62,27 @@ LoadedCode LoadCode(std::u16string_view component_key, std::u16string&& code_tex
 
 namespace {
 
-// The lines and their descendants. Counted first, so that the records take
-// the room they need and are never moved.
-size_t CountLines(std::span<clsLine* const> lines) {
-  size_t count = 0;
-  std::vector<std::span<clsLine* const>> pending{lines};
+// The lines and their descendants, and how many levels they take. Counted
+// first, so that the records and the walk's stack take the room they need
+// and are never moved.
+struct TreeSize {
+  size_t lines = 0;
+  size_t levels = 0;
+};
+TreeSize MeasureTree(std::span<clsLine* const> lines) {
+  TreeSize size;
+  std::vector<std::pair<std::span<clsLine* const>, size_t>> pending{{lines, 1}};
   while (!pending.empty()) {
-    std::span<clsLine* const> top = pending.back();
+    auto [top, level] = pending.back();
     pending.pop_back();
+    size.levels = std::max(size.levels, level);
     for (const clsLine* line : top) {
       if (!line) continue;
-      ++count;
-      if (line->ChildCount() > 0) pending.push_back(line->ChildList());
+      ++size.lines;
+      if (line->ChildCount() > 0) pending.push_back({line->ChildList(), level + 1});
     }
   }
-  return count;
+  return size;
 }
 
 }  // namespace
@@ -106,33 +113,40 @@ std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
   const uint32_t length = static_cast<uint32_t>(prefix.size());
   const char16_t length_chars[] = {static_cast<char16_t>(length & 0xFFFF), static_cast<char16_t>(length >> 16)};
   const char16_t* const key_prefix = texts.Add({{length_chars, 2}, prefix}).data();
+  const TreeSize size = MeasureTree(lines);
   std::vector<CodeNode> nodes;
-  nodes.reserve(CountLines(lines));
-  struct Pending {
-    std::span<clsLine* const> lines;
+  nodes.reserve(size.lines);
+  struct Pending {  // the lines of one level still to visit
+    clsLine* const* next;
+    uint32_t left;
     int32_t parent;
-    int32_t depth;
   };
-  std::vector<Pending> pending{{lines, -1, 1}};
+  std::vector<Pending> pending;
+  pending.reserve(size.levels);
+  pending.push_back({lines.data(), static_cast<uint32_t>(lines.size()), -1});
   while (!pending.empty()) {
     Pending& top = pending.back();
-    if (top.lines.empty()) {
+    if (top.left == 0) {
       pending.pop_back();
       continue;
     }
-    const clsLine* line = top.lines.front();
-    top.lines = top.lines.subspan(1);
+    const clsLine* line = *top.next++;
+    --top.left;
     if (!line) continue;  // empty slots are skipped
     int32_t index = static_cast<int32_t>(nodes.size());
-    int32_t depth = top.depth;  // `top` may dangle after the push below
+    int32_t parent = top.parent;  // `top` may dangle after the push below
+    int32_t depth = parent < 0 ? 1 : nodes[static_cast<size_t>(parent)].depth + 1;
     CodeNode& node = nodes.emplace_back();
-    node.parent = top.parent;
+    node.parent = parent;
     node.depth = depth;
     node.key_prefix = key_prefix;
     std::u16string_view content = line->LineContent;
     node.text = content.size() <= kMaxNodeText ? content : texts.Add({content.substr(0, kShortenedText), u"..."});
     node.line = line;
-    if (line->ChildCount() > 0) pending.push_back({line->ChildList(), index, depth + 1});
+    if (line->ChildCount() > 0) {
+      std::span<clsLine* const> children = line->ChildList();
+      pending.push_back({children.data(), static_cast<uint32_t>(children.size()), index});
+    }
   }
   return nodes;
 }
