@@ -245,11 +245,12 @@ size_t FindChar(std::u16string_view text, char16_t c, size_t from) {
   size_t i = from;
 #if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
   typedef uint16_t Block __attribute__((vector_size(16)));
-  const Block wanted = Block{} + c;
+  const Block wanted = {c, c, c, c, c, c, c, c};
   for (; i + 8 <= n; i += 8) {
     Block block;
     std::memcpy(&block, p + i, sizeof block);
-    const Block equal = reinterpret_cast<Block>(block == wanted);  // all ones where equal
+    const auto equal = block == wanted;  // all ones where equal
+    static_assert(sizeof equal == 16);
     uint64_t halves[2];
     std::memcpy(halves, &equal, sizeof halves);
     if (halves[0] != 0) return i + static_cast<size_t>(__builtin_ctzll(halves[0])) / 16;
