@@ -16,11 +16,10 @@ std::vector<std::u16string_view> SplitPhysicalLines(std::u16string_view text) {
   std::vector<std::u16string_view> lines;
   lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
   size_t start = 0;
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    if (text[i] == u'\r' && text[i + 1] == u'\n') {
-      lines.push_back(text.substr(start, i - start));
-      start = i + 2;
-      ++i;
+  for (size_t lf = com::FindChar(text, u'\n'); lf != std::u16string_view::npos; lf = com::FindChar(text, u'\n', lf + 1)) {
+    if (lf > start && text[lf - 1] == u'\r') {  // a lone LF is no line end
+      lines.push_back(text.substr(start, lf - 1 - start));
+      start = lf + 1;
     }
   }
   lines.push_back(text.substr(start));

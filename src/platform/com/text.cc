@@ -1,6 +1,7 @@
 #include "platform/com/text.h"
 
 #include <array>
+#include <cstring>
 
 namespace com {
 namespace {
@@ -236,6 +237,30 @@ bool EqualsNoCase(std::u16string_view a, std::u16string_view b) {
     if (LowerChar(a[i]) != LowerChar(b[i])) return false;
   }
   return true;
+}
+
+size_t FindChar(std::u16string_view text, char16_t c, size_t from) {
+  const char16_t* const p = text.data();
+  const size_t n = text.size();
+  size_t i = from;
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  typedef uint16_t Block __attribute__((vector_size(16)));
+  const Block wanted = {c, c, c, c, c, c, c, c};
+  for (; i + 8 <= n; i += 8) {
+    Block block;
+    std::memcpy(&block, p + i, sizeof block);
+    const auto equal = block == wanted;  // all ones where equal
+    static_assert(sizeof equal == 16);
+    uint64_t halves[2];
+    std::memcpy(halves, &equal, sizeof halves);
+    if (halves[0] != 0) return i + static_cast<size_t>(__builtin_ctzll(halves[0])) / 16;
+    if (halves[1] != 0) return i + 4 + static_cast<size_t>(__builtin_ctzll(halves[1])) / 16;
+  }
+#endif
+  for (; i < n; ++i) {
+    if (p[i] == c) return i;
+  }
+  return std::u16string_view::npos;
 }
 
 std::u16string_view LTrim(std::u16string_view text) {

@@ -50,6 +50,10 @@ std::u16string UCase(std::u16string_view text);
 // Case-insensitive comparison in the sense of LCase.
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
 
+// The first `c` in `text` at or after `from`; npos when there is none.
+// Compares eight characters at a time where the compiler allows.
+size_t FindChar(std::u16string_view text, char16_t c, size_t from = 0);
+
 // VB's Trim: removes leading and trailing spaces (only U+0020).
 std::u16string_view Trim(std::u16string_view text);
 std::u16string_view LTrim(std::u16string_view text);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 namespace com {
 namespace {
@@ -44,6 +45,24 @@ TEST(TextTest, FileDecodingPicksTheEncoding) {
     EXPECT_EQ(decoded.text, c.text);
     EXPECT_EQ(EncodeFileText(decoded.text, decoded.encoding), c.bytes);
   }
+}
+
+// Every position of the wanted character in a text longer than a few
+// blocks, looked for from every start: the first one at or after it, and
+// never one before it.
+TEST(TextTest, FindCharFindsTheFirstFromAnyStart) {
+  for (size_t at : {size_t{0}, size_t{3}, size_t{4}, size_t{7}, size_t{8}, size_t{12}, size_t{19}, size_t{20}}) {
+    std::u16string text(21, u'a');
+    text[at] = u'\n';
+    text[20] = u'\n';
+    for (size_t from = 0; from <= 22; ++from) {
+      SCOPED_TRACE(std::to_string(at) + " from " + std::to_string(from));
+      const size_t expected = from <= at ? at : from <= 20 ? 20 : std::u16string_view::npos;
+      EXPECT_EQ(FindChar(text, u'\n', from), expected);
+    }
+  }
+  EXPECT_EQ(FindChar(std::u16string(40, u'\n' + 0x100), u'\n'), std::u16string_view::npos);  // only the low byte alike
+  EXPECT_EQ(FindChar(u"", u'\n'), std::u16string_view::npos);
 }
 
 TEST(TextTest, CaseMappingIsLocaleFree) {

@@ -18,7 +18,7 @@ std::vector<std::u16string_view> SplitFileLines(std::u16string_view text) {
   lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
   size_t start = 0;
   while (start < text.size()) {
-    size_t lf = text.find(u'\n', start);
+    size_t lf = com::FindChar(text, u'\n', start);
     if (lf == std::u16string_view::npos) {
       lines.push_back(text.substr(start));
       break;
