@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i + 1 < source.code_text.size(); ++i) {
     if (source.code_text[i] == u'\r' && source.code_text[i + 1] == u'\n') ++physical_lines;
   }
-  auto problems = engine::CheckTreeInvariants(*code.tree.root, code.nodes, physical_lines);
+  auto problems = engine::CheckTreeInvariants(*code.tree.root, code.nodes, code.key_prefix, physical_lines);
   if (bits == 0x7F) {
     for (auto& id : engine::CheckEveryStatementShown(source.code_text, code.nodes)) {
       problems.push_back("statement not in the tree: " + id);

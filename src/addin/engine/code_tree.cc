@@ -41,9 +41,9 @@ namespace {
 
 LoadedCode LoadLineStack(std::u16string_view component_key, std::shared_ptr<clsStack> line_stack,
                          const DisplayOptions& options) {
-  LoadedCode loaded{BuildCodeTree(*line_stack, options), {}, {}};
+  LoadedCode loaded{BuildCodeTree(*line_stack, options), {}, {}, keys::CodeLineKeyPrefix(component_key)};
   line_stack.reset();  // consumed; its room goes before the node records take theirs
-  loaded.nodes = CodeLineNodes(component_key, loaded.tree.root->ChildList(), loaded.node_texts);
+  loaded.nodes = CodeLineNodes(loaded.tree.root->ChildList(), loaded.node_texts);
   return loaded;
 }
 
@@ -88,17 +88,11 @@ TreeSize MeasureTree(std::span<clsLine* const> lines) {
 
 }  // namespace
 
-std::u16string_view CodeNode::KeyPrefix() const {
-  if (!key_prefix) return {};
-  return {key_prefix + 2, static_cast<size_t>(key_prefix[0]) | static_cast<size_t>(key_prefix[1]) << 16};
-}
-
-std::u16string CodeNode::Key() const {
-  std::u16string_view prefix = KeyPrefix();
+std::u16string CodeNode::Key(std::u16string_view key_prefix) const {
   std::u16string_view id = line->LineID;
   std::u16string key;
-  key.reserve(prefix.size() + id.size());
-  return key.append(prefix).append(id);
+  key.reserve(key_prefix.size() + id.size());
+  return key.append(key_prefix).append(id);
 }
 
 std::u16string_view CodeNode::Text() const {
@@ -113,12 +107,7 @@ std::optional<std::u16string_view> CodeNode::Tag() const {
 }
 
 // Walks the tree with an explicit stack: blocks may nest 100,000 deep.
-std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
-                                    std::span<clsLine* const> lines, TextStore& texts) {
-  const std::u16string prefix = keys::CodeLineKeyPrefix(component_key);
-  const uint32_t length = static_cast<uint32_t>(prefix.size());
-  const char16_t length_chars[] = {static_cast<char16_t>(length & 0xFFFF), static_cast<char16_t>(length >> 16)};
-  const char16_t* const key_prefix = texts.Add({{length_chars, 2}, prefix}).data();
+std::vector<CodeNode> CodeLineNodes(std::span<clsLine* const> lines, TextStore& texts) {
   const TreeSize size = MeasureTree(lines);
   std::vector<CodeNode> nodes;
   nodes.reserve(size.lines);
@@ -145,7 +134,6 @@ std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
     CodeNode& node = nodes.emplace_back();
     node.parent = parent;
     node.depth = depth;
-    node.key_prefix = key_prefix;
     std::u16string_view content = line->LineContent;
     if (content.size() > kMaxNodeText) node.shortened = texts.Add({content.substr(0, kShortenedText), kEllipsis}).data();
     node.line = line;

@@ -31,7 +31,9 @@ CodeTree BuildCodeTree(clsStack& line_stack, const DisplayOptions& options);
 // One tree node a code line becomes. Its texts point into the line's
 // content and into the store CodeLineNodes is given: valid while both live.
 // What follows from the line alone (its key, colour and tag) is worked out
-// when asked, so a record costs no text of its own for most lines.
+// when asked, so a record costs no text of its own for most lines. The
+// start of the keys, the same for every node of a component, is kept
+// beside the records rather than in each.
 struct CodeNode {
   int32_t parent = -1;  // index of the parent record; -1 for the component node
   int32_t depth = 1;    // 1 for children of the component node
@@ -39,15 +41,12 @@ struct CodeNode {
   // For a content over 50 characters, its shortened form in the store
   // (always 50 characters long); otherwise the content is the text.
   const char16_t* shortened = nullptr;
-  // "S" + component key + "@", one copy for all the nodes, in the store
-  // after two characters that hold its length.
-  const char16_t* key_prefix = nullptr;
 
   // The text shown: the content, shortened past 50 characters.
   std::u16string_view Text() const;
-  std::u16string_view KeyPrefix() const;
-  // "S" + component key + "@" + LineID
-  std::u16string Key() const;
+  // `key_prefix` + LineID, where the prefix is the component's
+  // keys::CodeLineKeyPrefix ("S" + component key + "@").
+  std::u16string Key(std::u16string_view key_prefix) const;
   int32_t Colour() const { return line->LineColour; }
   // Error lines are scrolled into view.
   bool EnsureVisible() const { return line->LineColour == errColor; }
@@ -56,10 +55,9 @@ struct CodeNode {
 };
 
 // The nodes for `lines` and their descendants, in creation order (each
-// node after its parent, children in order); the texts they do not share
-// with the lines (keys, shortened texts) go into `texts`.
-std::vector<CodeNode> CodeLineNodes(std::u16string_view component_key,
-                                    std::span<clsLine* const> lines, TextStore& texts);
+// node after its parent, children in order); the shortened texts go into
+// `texts`.
+std::vector<CodeNode> CodeLineNodes(std::span<clsLine* const> lines, TextStore& texts);
 
 // The whole window-free load of one component: its code text read into
 // statements, the line tree built, and the nodes it becomes under the
@@ -69,6 +67,9 @@ struct LoadedCode {
   CodeTree tree;
   TextStore node_texts;
   std::vector<CodeNode> nodes;  // point into `tree` and `node_texts`
+  std::u16string key_prefix;    // what the nodes' keys start with
+
+  std::u16string Key(const CodeNode& node) const { return node.Key(key_prefix); }
 };
 LoadedCode LoadCode(std::u16string_view component_key, std::u16string_view code_text,
                     const DisplayOptions& options);

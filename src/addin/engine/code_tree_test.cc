@@ -5,25 +5,28 @@
 #include "addin/engine/engine_test_util.h"
 #include "addin/engine/invariants.h"
 #include "addin/engine/node_dump.h"
+#include "addin/keys/node_key.h"
 
 namespace engine {
 namespace {
 
 // The nodes with the tree and the texts they point into.
 LoadedCode Load(std::u16string_view text, const DisplayOptions& options = testing::Unsorted()) {
-  LoadedCode loaded{testing::BuildFromText(text, options), {}, {}};
-  loaded.nodes = CodeLineNodes(u"Module1~Project1~", loaded.tree.root->ChildList(), loaded.node_texts);
+  LoadedCode loaded{testing::BuildFromText(text, options), {}, {}, u"SModule1~Project1~@"};
+  loaded.nodes = CodeLineNodes(loaded.tree.root->ChildList(), loaded.node_texts);
   return loaded;
 }
+
+std::string Tsv(const LoadedCode& code) { return FormatTsv(code.nodes, code.key_prefix); }
 
 TEST(CodeTreeTest, KeysFollowLineIds) {
   std::u16string text = testing::JoinLines({u"", u"", u"", u"", u"", u"", u"", u"a = 1: b = 2: Else"});
   auto loaded = Load(text);
   const auto& nodes = loaded.nodes;
   ASSERT_EQ(nodes.size(), 3u);
-  EXPECT_EQ(nodes[0].Key(), u"SModule1~Project1~@7");
-  EXPECT_EQ(nodes[1].Key(), u"SModule1~Project1~@@~7");
-  EXPECT_EQ(nodes[2].Key(), u"SModule1~Project1~@I@~@~7");
+  EXPECT_EQ(loaded.Key(nodes[0]), u"SModule1~Project1~@7");
+  EXPECT_EQ(loaded.Key(nodes[1]), u"SModule1~Project1~@@~7");
+  EXPECT_EQ(loaded.Key(nodes[2]), u"SModule1~Project1~@I@~@~7");
   EXPECT_TRUE(nodes[2].EnsureVisible());
   EXPECT_FALSE(nodes[0].EnsureVisible());
 }
@@ -68,7 +71,7 @@ TEST(CodeTreeTest, SortByNameOnlyWhenAsked) {
 }
 
 TEST(CodeTreeTest, TsvDump) {
-  EXPECT_EQ(FormatTsv(Load(testing::JoinLines({u"If x Then\ty", u"Next"})).nodes),
+  EXPECT_EQ(Tsv(Load(testing::JoinLines({u"If x Then\ty", u"Next"}))),
             "1\tSModule1~Project1~@0\t16711680\tIf x Then y\t\t\n"
             "1\tSModule1~Project1~@N1\t255\tNO START FOR\t\tV\n");
 }
@@ -92,11 +95,11 @@ TEST(CodeTreeTest, LoadCodeGivesTheTreeOfEveryProcessedText) {
     for (unsigned bits = 0; bits < 128; ++bits) {
       SCOPED_TRACE(com::ToUtf8(text) + " options " + std::to_string(bits));
       const DisplayOptions options = DisplayOptionsFromBits(bits);
-      LoadedCode every_line{testing::BuildFromText(text, options), {}, {}};
-      every_line.nodes = CodeLineNodes(u"M~P~", every_line.tree.root->ChildList(), every_line.node_texts);
-      const std::string expected = FormatTsv(every_line.nodes);
-      EXPECT_EQ(FormatTsv(LoadCode(u"M~P~", text, options).nodes), expected);
-      EXPECT_EQ(FormatTsv(LoadCode(u"M~P~", std::u16string(text), options).nodes), expected);
+      LoadedCode every_line{testing::BuildFromText(text, options), {}, {}, keys::CodeLineKeyPrefix(u"M~P~")};
+      every_line.nodes = CodeLineNodes(every_line.tree.root->ChildList(), every_line.node_texts);
+      const std::string expected = Tsv(every_line);
+      EXPECT_EQ(Tsv(LoadCode(u"M~P~", text, options)), expected);
+      EXPECT_EQ(Tsv(LoadCode(u"M~P~", std::u16string(text), options)), expected);
     }
   }
 }
@@ -106,7 +109,7 @@ TEST(CodeTreeTest, DeepNestingNeedsNoRecursion) {
   for (int i = 0; i < 100000; ++i) text += u"If x Then\r\n";
   auto tree = testing::BuildFromText(text, testing::Unsorted());
   TextStore texts;
-  auto nodes = CodeLineNodes(u"K~P~", tree.root->ChildList(), texts);
+  auto nodes = CodeLineNodes(tree.root->ChildList(), texts);
   EXPECT_EQ(nodes.size(), 200000u);  // each If and its "ERROR - NO end if"
   EXPECT_EQ(nodes[99999].depth, 100000);
 }

@@ -40,7 +40,7 @@ inline const char* ColourName(int32_t colour) {
 inline std::string Outline(const clsLine& root) {
   std::string out;
   TextStore texts;
-  for (const CodeNode& node : CodeLineNodes(u"", root.ChildList(), texts)) {
+  for (const CodeNode& node : CodeLineNodes(root.ChildList(), texts)) {
     out += std::string(2 * (node.depth - 1), ' ') + com::ToUtf8(node.line->LineContent) + " <" +
            ColourName(node.Colour()) + "> #" + com::ToUtf8(node.line->LineID) + "\n";
   }

@@ -17,7 +17,7 @@ DisplayOptions DisplayOptionsFromBits(unsigned bits) {
 }
 
 std::vector<std::string> CheckTreeInvariants(const clsLine& root, const std::vector<CodeNode>& nodes,
-                                             int32_t physical_lines) {
+                                             std::u16string_view key_prefix, int32_t physical_lines) {
   std::vector<std::string> problems;
   auto report = [&](std::string what, std::u16string_view key) {
     if (problems.size() < 20) problems.push_back(what + ": " + com::ToUtf8(key));
@@ -25,7 +25,7 @@ std::vector<std::string> CheckTreeInvariants(const clsLine& root, const std::vec
   std::unordered_set<std::u16string> keys;
   std::unordered_set<const clsLine*> seen{&root};
   for (const CodeNode& node : nodes) {
-    const std::u16string key = node.Key();
+    const std::u16string key = node.Key(key_prefix);
     if (!keys.insert(key).second) report("duplicate key", key);
     if (!seen.insert(node.line).second) report("line twice in the tree", key);
     std::optional<int32_t> index = keys::TrailingLineIndex(node.line->LineID);

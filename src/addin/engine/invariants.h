@@ -17,7 +17,7 @@ DisplayOptions DisplayOptionsFromBits(unsigned bits);
 
 // Returns the violations found, empty when the tree is sound.
 std::vector<std::string> CheckTreeInvariants(const clsLine& root, const std::vector<CodeNode>& nodes,
-                                             int32_t physical_lines);
+                                             std::u16string_view key_prefix, int32_t physical_lines);
 
 // With every display option on, no statement may vanish: each statement
 // the reader makes from `code_text` is in the tree, or an error line

@@ -31,8 +31,8 @@ TEST(InvariantsTest, HoldForEveryOptionCombination) {
       SCOPED_TRACE("snippet " + std::to_string(s) + ", options " + std::to_string(bits));
       auto tree = testing::BuildFromText(text, DisplayOptionsFromBits(bits));
       TextStore texts;
-      auto nodes = CodeLineNodes(u"M~P~", tree.root->ChildList(), texts);
-      EXPECT_EQ(CheckTreeInvariants(*tree.root, nodes, static_cast<int32_t>(kSnippets[s].size())),
+      auto nodes = CodeLineNodes(tree.root->ChildList(), texts);
+      EXPECT_EQ(CheckTreeInvariants(*tree.root, nodes, u"SM~P~@", static_cast<int32_t>(kSnippets[s].size())),
                 std::vector<std::string>());
       if (bits == 127) {
         EXPECT_EQ(CheckEveryStatementShown(text, nodes), std::vector<std::string>());

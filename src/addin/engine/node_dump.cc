@@ -34,12 +34,12 @@ void AppendTsvField(std::string& out, std::u16string_view text) {
   }
 }
 
-std::string FormatTsv(const std::vector<CodeNode>& nodes) {
+std::string FormatTsv(const std::vector<CodeNode>& nodes, std::u16string_view key_prefix) {
   std::string out;
   for (const CodeNode& node : nodes) {
     out += std::to_string(node.depth);
     out += '\t';
-    AppendTsvField(out, node.KeyPrefix());
+    AppendTsvField(out, key_prefix);
     AppendTsvField(out, node.line->LineID);
     out += '\t';
     out += std::to_string(node.Colour());

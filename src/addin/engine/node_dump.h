@@ -17,7 +17,7 @@
 
 namespace engine {
 
-std::string FormatTsv(const std::vector<CodeNode>& nodes);
+std::string FormatTsv(const std::vector<CodeNode>& nodes, std::u16string_view key_prefix);
 
 // A character that output must not pass through raw (see above), and one
 // field escaped as above.

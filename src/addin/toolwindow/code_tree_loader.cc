@@ -66,13 +66,13 @@ void CodeTreeLoader::StartLoad(const std::u16string& strComponent, const std::u1
   engine::CodeTree tree = engine::BuildCodeTree(*line_stack, doc_.options);
   doc_.block_stack = tree.block_stack;
   engine::TextStore node_texts;
-  std::vector<engine::CodeNode> lines = engine::CodeLineNodes(strComponent, tree.root->ChildList(), node_texts);
+  std::vector<engine::CodeNode> lines = engine::CodeLineNodes(tree.root->ChildList(), node_texts);
 
   if (!MakeRoom(strComponent, static_cast<int32_t>(lines.size()))) {
     Refuse(strComponent);
     return;
   }
-  if (doc_.nodeRoot) AddLineNodes(lines, doc_.nodeRoot);
+  if (doc_.nodeRoot) AddLineNodes(lines, keys::CodeLineKeyPrefix(strComponent), doc_.nodeRoot);
 }
 
 bool CodeTreeLoader::MakeRoom(const std::u16string& strComponent, int32_t lines) {
@@ -104,7 +104,7 @@ void CodeTreeLoader::Refuse(const std::u16string& strComponent) {
   });
 }
 
-void CodeTreeLoader::AddLineNodes(std::span<const engine::CodeNode> lines,
+void CodeTreeLoader::AddLineNodes(std::span<const engine::CodeNode> lines, std::u16string_view key_prefix,
                                   const std::shared_ptr<comctl::Node>& parent) {
   // Records come parent first, so a line whose node could not be added
   // takes its children with it.
@@ -114,7 +114,7 @@ void CodeTreeLoader::AddLineNodes(std::span<const engine::CodeNode> lines,
     const engine::CodeNode& line = lines[i];
     const std::shared_ptr<comctl::Node>& under = line.parent < 0 ? parent : added[static_cast<size_t>(line.parent)];
     if (!under || !under->IsLive()) continue;
-    std::u16string key = line.Key();
+    std::u16string key = line.Key(key_prefix);
     for (;;) {
       try {
         added[i] = doc_.nodes->Add(under, comctl::tvwChild, key, std::u16string(line.Text()));

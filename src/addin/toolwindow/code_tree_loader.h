@@ -45,7 +45,8 @@ class CodeTreeLoader {
   // false when they do not fit even then.
   bool MakeRoom(const std::u16string& strComponent, int32_t lines);
   void Refuse(const std::u16string& strComponent);
-  void AddLineNodes(std::span<const engine::CodeNode> lines, const std::shared_ptr<comctl::Node>& parent);
+  void AddLineNodes(std::span<const engine::CodeNode> lines, std::u16string_view key_prefix,
+                    const std::shared_ptr<comctl::Node>& parent);
 
   DocState& doc_;
 };

@@ -75,13 +75,13 @@ TEST_P(GoldenTreeTest, MatchesDump) {
   for (auto [suffix, options] : {std::pair{".tsv", on}, std::pair{".off.tsv", off}}) {
     SCOPED_TRACE(suffix);
     engine::LoadedCode code = engine::LoadCode(DefaultComponentKey(file), file.source.code_text, options);
-    EXPECT_EQ(engine::CheckTreeInvariants(*code.tree.root, code.nodes,
+    EXPECT_EQ(engine::CheckTreeInvariants(*code.tree.root, code.nodes, code.key_prefix,
                                           static_cast<int32_t>(file.source.file_lines.size())),
               std::vector<std::string>());
     if (std::string(suffix) == ".tsv") {
       EXPECT_EQ(engine::CheckEveryStatementShown(file.source.code_text, code.nodes), std::vector<std::string>());
     }
-    std::string actual = engine::FormatTsv(code.nodes);
+    std::string actual = engine::FormatTsv(code.nodes, code.key_prefix);
     fs::path golden = kGoldenDir / (GetParam() + suffix);
     if (const char* update = std::getenv("FERNWICK_UPDATE_GOLDEN"); update && std::string(update) == "1") {
       std::ofstream(golden, std::ios::binary) << actual;

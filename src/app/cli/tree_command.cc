@@ -30,14 +30,14 @@ struct Rendered {
 // the index of its parent (-1 for the component node), so depth costs
 // nothing however deep the nesting.
 std::string JsonComponent(const std::string& path, const std::u16string& key, const CollectedFile& collected,
-                          const std::vector<engine::CodeNode>& nodes) {
+                          const engine::LoadedCode& code) {
   using nlohmann::json;
   json list = json::array();
-  for (const engine::CodeNode& node : nodes) {
+  for (const engine::CodeNode& node : code.nodes) {
     std::optional<std::u16string_view> tag = node.Tag();
     list.push_back({{"depth", node.depth},
                     {"parent", node.parent},
-                    {"key", com::ToUtf8(node.Key())},
+                    {"key", com::ToUtf8(code.Key(node))},
                     {"colour", node.Colour()},
                     {"text", com::ToUtf8(node.Text())},
                     {"tag", tag ? json(com::ToUtf8(*tag)) : json(nullptr)},
@@ -83,9 +83,9 @@ int RunTree(const TreeArgs& args, CommandContext& ctx, bool stdout_is_terminal) 
         Rendered r{{}, {}, std::move(file.warnings), false};
         for (const engine::CodeNode& node : code.nodes) r.shows_errors = r.shows_errors || node.Colour() == engine::errColor;
         if (args.format == "tsv") {
-          r.out = engine::FormatTsv(code.nodes);
+          r.out = engine::FormatTsv(code.nodes, code.key_prefix);
         } else if (args.format == "json") {
-          r.out = JsonComponent(file_entry.path.string(), key, file_entry, code.nodes);
+          r.out = JsonComponent(file_entry.path.string(), key, file_entry, code);
         } else {
           r.out = FormatTextTree(com::ToUtf8(key) + "  (" + file_entry.path.string() + ")", code.nodes, colors);
         }

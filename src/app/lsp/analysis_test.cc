@@ -177,7 +177,7 @@ TEST(AddinTree, IsTheAddinsTreeUnderEveryOption) {
       ASSERT_EQ(shown.size(), expected.nodes.size());
       for (size_t i = 0; i < shown.size(); ++i) {
         ASSERT_EQ(keys::CodeLineKey(analysis->component_key, analysis->lines[shown[i].index].line->LineID),
-                  expected.nodes[i].Key());
+                  expected.Key(expected.nodes[i]));
         ASSERT_EQ(shown[i].depth, expected.nodes[i].depth);
       }
     }
