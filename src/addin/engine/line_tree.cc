@@ -372,7 +372,7 @@ void LineTreeBuilder::Dispatch(Statement& s) {
         Report(s, u"NO START #IF"sv, u"#I"sv);
         return;
       }
-      blocks_.Pop();
+      blocks_.Drop();
       if (options_.ShowCompiler) {  // without it the #If never became a level
         const SharedText start_key = Parent()->SortBy;
         MoveUp();
@@ -445,7 +445,7 @@ void LineTreeBuilder::Next(Statement& s) {
         com::Trim(list.substr(start, comma == std::u16string_view::npos ? std::u16string_view::npos : comma - start));
     underscores.push_back(u'_');
     if (blocks_.TopText().starts_with(u"next "sv) && blocks_.TopText().substr(5) == variable) {
-      blocks_.Pop();
+      blocks_.Drop();
       MoveUp();
     } else {
       Report(s, u"ERROR NEXT STATEMENT NESTING"sv, underscores);
@@ -483,7 +483,7 @@ void LineTreeBuilder::OpenBeside(Statement& s, int32_t colour, bool show) {
 }
 
 void LineTreeBuilder::Close() {
-  blocks_.Pop();
+  blocks_.Drop();
   MoveUp();
 }
 
