@@ -26,7 +26,11 @@ std::u16string TypeGroupName(int32_t type) {
 
 std::u16string GetComponentFolder(vbide::VBComponent& component) {
   std::u16string folder;
-  com::IgnoreErrors([&] { folder = com::Trim(component.ReadProperty(std::u16string(kFolderProperty))); });
+  // The query, not ReadProperty: most components have no folder, and the
+  // error ReadProperty raises for each of them is the slow way to say so.
+  com::IgnoreErrors([&] {
+    if (auto value = component.FindProperty(std::u16string(kFolderProperty))) folder = com::Trim(*value);
+  });
   if (!folder.empty()) return folder;
   int32_t type = 0;
   com::IgnoreErrors([&] { type = component.Type(); });

@@ -161,6 +161,7 @@ struct FakeComponent : vbide::VBComponent {
   bool IsDirty() override { return false; }
   void Activate() override { Unsupported(); }
   std::shared_ptr<vbide::CodeModule> CodeModule() override { return nullptr; }
+  std::optional<std::u16string> FindProperty(const std::u16string&) override { Unsupported(); }
   std::u16string ReadProperty(const std::u16string&) override { Unsupported(); }
   void WriteProperty(const std::u16string&, const std::u16string&) override { Unsupported(); }
   std::u16string name;

@@ -82,7 +82,7 @@ std::string DumpIde(Shell& shell, const std::vector<ShownBox>& message_boxes) {
       c["type"] = TypeName(component->Type());
       c["file"] = component->file().string();
       std::u16string folder;
-      com::IgnoreErrors([&] { folder = component->ReadProperty(std::u16string(explorer::kFolderProperty)); });
+      com::IgnoreErrors([&] { folder = component->FindProperty(std::u16string(explorer::kFolderProperty)).value_or(u""); });
       c["folder"] = com::ToUtf8(folder);
       c["dirty"] = component->IsDirty();
       components.push_back(std::move(c));

@@ -45,6 +45,7 @@ class Component final : public vbide::VBComponent, public std::enable_shared_fro
   bool IsDirty() override { return dirty_; }
   void Activate() override;
   std::shared_ptr<vbide::CodeModule> CodeModule() override;
+  std::optional<std::u16string> FindProperty(const std::u16string& key) override;
   std::u16string ReadProperty(const std::u16string& key) override;
   void WriteProperty(const std::u16string& key, const std::u16string& value) override;
 
@@ -81,7 +82,6 @@ class Component final : public vbide::VBComponent, public std::enable_shared_fro
  private:
   std::shared_ptr<Project> LiveProject() const;
   TextLines& Lines();
-  std::optional<std::u16string> FindProperty(const std::u16string& key);
   void Changed();
   bool KeepsProperties() const;
 

@@ -194,6 +194,35 @@ TEST_F(IdeTest, ComponentPropertyIsOneHeaderLine) {
   EXPECT_NE(dir_.Read("forms/FRMMAIN.FRM").find("\"FW-TypeName\" ,\"Tools\"\r\nOption"), std::string::npos);
 }
 
+// The query and the IDE's read give the same answers, before the lines
+// are made (from the header's read, ASCII or not) and after a change.
+TEST_F(IdeTest, FindPropertyAnswersAsReadPropertyDoes) {
+  auto project = OpenInventory();
+  project->FindComponent(u"modMain")->WriteProperty(u"FW-TypeName", u"Tools");
+  project->FindComponent(u"frmMain")->WriteProperty(u"FW-TypeName", u"\u20ac Forms");
+  ide_->SaveAll();
+  ide_->CloseAll();
+  project = ide_->OpenProject(dir_.path() / "Inventory.vbp");
+  auto agree = [&](const char* when) {
+    for (const auto& c : project->components()) {
+      for (std::u16string key : {u"FW-TypeName", u"fw-typename", u"Other", u""}) {
+        SCOPED_TRACE(std::string(when) + " " + Utf8(c->FileNames(1)) + " " + Utf8(key));
+        std::optional<std::u16string> read;
+        int32_t error = ErrorNumber([&] { read = c->ReadProperty(key); });
+        EXPECT_EQ(error, read ? 0 : 5);
+        EXPECT_EQ(c->FindProperty(key), read);
+      }
+    }
+  };
+  agree("as opened");
+  EXPECT_EQ(project->FindComponent(u"frmMain")->FindProperty(u"FW-TypeName"), u"\u20ac Forms");
+  EXPECT_EQ(project->FindComponent(u"clsOrder")->FindProperty(u"FW-TypeName"), std::nullopt);
+  project->FindComponent(u"modMain")->WriteProperty(u"Other", u"x");
+  project->FindComponent(u"clsOrder")->WriteProperty(u"FW-TypeName", u"Tools");
+  agree("after a change");
+  EXPECT_EQ(project->FindComponent(u"clsOrder")->FindProperty(u"fw-typename"), u"Tools");
+}
+
 TEST_F(IdeTest, DocumentsAndResourcesKeepNoProperties) {
   auto project = OpenInventory();
   for (int32_t i : {9, 10}) {

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/com/object.h"
@@ -52,6 +53,11 @@ class VBComponent : public com::Object {
   // Shows the component: its designer when it has one, else its code.
   virtual void Activate() = 0;
   virtual std::shared_ptr<vbide::CodeModule> CodeModule() = 0;  // empty for documents and resources
+  // An extended property: its value, or nothing when the component has no
+  // such property. Ours, beside the IDE's ReadProperty, which raises error 5
+  // for a missing one; a component that cannot be asked raises alike.
+  virtual std::optional<std::u16string> FindProperty(const std::u16string& key) = 0;
+  // FindProperty's answer, or error 5 when there is none.
   virtual std::u16string ReadProperty(const std::u16string& key) = 0;
   // Fails for components that keep no extended properties.
   virtual void WriteProperty(const std::u16string& key, const std::u16string& value) = 0;
