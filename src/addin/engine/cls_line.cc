@@ -77,6 +77,8 @@ class LineBlocks : public std::enable_shared_from_this<LineBlocks> {
     Release(std::move(arena));
   }
 
+  // How many slots of this arena's lines hold a line.
+  size_t held = 0;
   // The arenas of the parents that lines of this arena have elsewhere.
   std::unordered_map<const clsLine*, std::weak_ptr<LineBlocks>> parent_arenas;
 
@@ -119,9 +121,15 @@ void clsLine::SetParent(clsLine* parent) {
 void clsLine::Store(size_t index, clsLine* line) {
   clsLine* former = slots_[index];
   if (line == former) return;
-  if (line && line->arena_ != arena_) arena_->Keep(line);
+  if (line) {
+    ++arena_->held;
+    if (line->arena_ != arena_) arena_->Keep(line);
+  }
   slots_[index] = line;
-  if (former && former->arena_ != arena_) arena_->Drop(former);
+  if (former) {
+    --arena_->held;
+    if (former->arena_ != arena_) arena_->Drop(former);
+  }
 }
 
 void clsLine::ResizeSlots(size_t size) {
@@ -188,6 +196,8 @@ std::shared_ptr<clsLine> LineArena::NewLine() {
 std::shared_ptr<clsLine> LineArena::NewLineBeside(const clsLine& line) {
   return std::shared_ptr<clsLine>(line.arena_->shared_from_this(), line.arena_->New());
 }
+
+size_t LineArena::ChildrenBeside(const clsLine& line) { return line.arena_->held; }
 
 std::shared_ptr<clsLine> NewLine() { return LineArena().NewLine(); }
 

@@ -121,6 +121,9 @@ class LineArena {
   // A new line in the arena of `line`, so that links between the two cost
   // no count and never keep two arenas alive through each other.
   static std::shared_ptr<clsLine> NewLineBeside(const clsLine& line);
+  // How many children the lines of `line`'s arena hold in their slots: the
+  // size of a tree read from one text, or more.
+  static size_t ChildrenBeside(const clsLine& line);
 
  private:
   std::shared_ptr<LineBlocks> blocks_;

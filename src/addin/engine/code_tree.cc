@@ -1,6 +1,7 @@
 #include "addin/engine/code_tree.h"
 
 #include <algorithm>
+#include <deque>
 #include <utility>
 
 #include "addin/engine/line_tree.h"
@@ -61,33 +62,6 @@ LoadedCode LoadCode(std::u16string_view component_key, std::u16string&& code_tex
                        options);
 }
 
-namespace {
-
-// The lines and their descendants, and how many levels they take. Counted
-// first, so that the records and the walk's stack take the room they need
-// and are never moved.
-struct TreeSize {
-  size_t lines = 0;
-  size_t levels = 0;
-};
-TreeSize MeasureTree(std::span<clsLine* const> lines) {
-  TreeSize size;
-  std::vector<std::pair<std::span<clsLine* const>, size_t>> pending{{lines, 1}};
-  while (!pending.empty()) {
-    auto [top, level] = pending.back();
-    pending.pop_back();
-    size.levels = std::max(size.levels, level);
-    for (const clsLine* line : top) {
-      if (!line) continue;
-      ++size.lines;
-      if (line->ChildCount() > 0) pending.push_back({line->ChildList(), level + 1});
-    }
-  }
-  return size;
-}
-
-}  // namespace
-
 std::u16string CodeNode::Key(std::u16string_view key_prefix) const {
   std::u16string_view id = line->LineID;
   std::u16string key;
@@ -106,18 +80,21 @@ std::optional<std::u16string_view> CodeNode::Tag() const {
   return content.substr(0, kMaxTag);
 }
 
-// Walks the tree with an explicit stack: blocks may nest 100,000 deep.
+// Walks the tree with an explicit stack: blocks may nest 100,000 deep. The
+// records take the room of the children the lines' arena holds, which a
+// tree read from one text are: they are made in one pass and never moved.
+// The stack grows in steps of its own rather than moving, so that it never
+// takes twice the room of the deepest level.
 std::vector<CodeNode> CodeLineNodes(std::span<clsLine* const> lines, TextStore& texts) {
-  const TreeSize size = MeasureTree(lines);
   std::vector<CodeNode> nodes;
-  nodes.reserve(size.lines);
+  auto first = std::find_if(lines.begin(), lines.end(), [](const clsLine* line) { return line != nullptr; });
+  if (first != lines.end()) nodes.reserve(LineArena::ChildrenBeside(**first));
   struct Pending {  // the lines of one level still to visit
     clsLine* const* next;
     uint32_t left;
     int32_t parent;
   };
-  std::vector<Pending> pending;
-  pending.reserve(size.levels);
+  std::deque<Pending> pending;
   pending.push_back({lines.data(), static_cast<uint32_t>(lines.size()), -1});
   while (!pending.empty()) {
     Pending& top = pending.back();
@@ -128,18 +105,18 @@ std::vector<CodeNode> CodeLineNodes(std::span<clsLine* const> lines, TextStore& 
     const clsLine* line = *top.next++;
     --top.left;
     if (!line) continue;  // empty slots are skipped
-    int32_t index = static_cast<int32_t>(nodes.size());
-    int32_t parent = top.parent;  // `top` may dangle after the push below
-    int32_t depth = parent < 0 ? 1 : nodes[static_cast<size_t>(parent)].depth + 1;
+    const int32_t parent = top.parent;
     CodeNode& node = nodes.emplace_back();
     node.parent = parent;
-    node.depth = depth;
-    std::u16string_view content = line->LineContent;
-    if (content.size() > kMaxNodeText) node.shortened = texts.Add({content.substr(0, kShortenedText), kEllipsis}).data();
+    node.depth = parent < 0 ? 1 : nodes[static_cast<size_t>(parent)].depth + 1;
     node.line = line;
-    if (line->ChildCount() > 0) {
-      std::span<clsLine* const> children = line->ChildList();
-      pending.push_back({children.data(), static_cast<uint32_t>(children.size()), index});
+    if (line->LineContent.size() > kMaxNodeText) {
+      std::u16string_view content = line->LineContent;
+      node.shortened = texts.Add({content.substr(0, kShortenedText), kEllipsis}).data();
+    }
+    std::span<clsLine* const> children = line->ChildList();
+    if (!children.empty()) {
+      pending.push_back({children.data(), static_cast<uint32_t>(children.size()), static_cast<int32_t>(nodes.size() - 1)});
     }
   }
   return nodes;

@@ -62,6 +62,23 @@ TEST(CodeTreeTest, NodesComeParentFirstWithDepths) {
   EXPECT_EQ(shape, (std::vector<std::pair<int32_t, int32_t>>{{-1, 1}, {0, 2}, {1, 3}, {0, 2}, {-1, 1}}));
 }
 
+// The records are sized from what the first line's arena holds; lines of
+// other arenas and empty slots must neither be lost nor counted.
+TEST(CodeTreeTest, NodesOfLinesFromOtherArenas) {
+  auto root = NewLine();
+  auto a = MakeLine(u"a", u"1");
+  a->Add(MakeLine(u"b", u"2"));
+  root->Add(LineArena::NewLineBeside(*root));
+  root->Add(a);
+  root->Add(MakeLine(u"c", u"3"));
+  root->Add(MakeLine(u"d", u"4"));
+  root->Child(2, nullptr);
+  TextStore texts;
+  std::vector<std::pair<std::u16string_view, int32_t>> shape;  // (text, parent)
+  for (const auto& n : CodeLineNodes(root->ChildList(), texts)) shape.push_back({n.Text(), n.parent});
+  EXPECT_EQ(shape, (std::vector<std::pair<std::u16string_view, int32_t>>{{u"", -1}, {u"a", -1}, {u"b", 1}, {u"d", -1}}));
+}
+
 TEST(CodeTreeTest, EmptyComponentGivesNoNodes) { EXPECT_TRUE(Load(u"").nodes.empty()); }
 
 TEST(CodeTreeTest, SortByNameOnlyWhenAsked) {
