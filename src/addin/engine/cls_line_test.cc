@@ -196,5 +196,54 @@ TEST(ClsStackTest, SetStackSizeDiscardsItems) {
   EXPECT_EQ(stack.Top().String(), u"y");
 }
 
+// The stack holds each item from its push to its pop or drop: a line it
+// holds stays alive, and is let go when the item leaves by any way (a pop,
+// a drop, SetStackSize, the stack's end), at any chunk boundary.
+TEST(ClsStackTest, ItemsAreHeldExactlyWhileOnTheStack) {
+  std::vector<std::weak_ptr<clsLine>> lines;
+  {
+    clsStack stack;
+    stack.SetStackSize(1);
+    for (int32_t i = 0; i < 40; ++i) {
+      auto line = Named(i);
+      lines.push_back(line);
+      stack.Push(std::move(line));
+      stack.Push(u"a marker longer than a short string " + com::DecimalText(i));
+      stack.Push(com::Variant(i));
+    }
+    for (int32_t i = 39; i >= 20; --i) {
+      SCOPED_TRACE(i);
+      EXPECT_EQ(stack.Pop().AsDouble(), i);
+      stack.Drop();
+      EXPECT_FALSE(lines[i].expired());
+      if (i % 2 == 0) {
+        stack.Drop();
+      } else {
+        EXPECT_EQ(stack.Pop().ObjectRef()->TypeName(), u"clsLine");
+      }
+      EXPECT_TRUE(lines[i].expired());
+      EXPECT_FALSE(lines[i - 1].expired());
+    }
+    EXPECT_EQ(stack.Count(), 60);
+    EXPECT_EQ(stack.TopText(), u"");
+    stack.Drop();
+    EXPECT_EQ(stack.TopText(), u"a marker longer than a short string 19");
+    EXPECT_TRUE(stack.Contains(u"a marker longer than a short string 0"));
+    stack.SetStackSize(4);
+    for (int32_t i = 0; i < 20; ++i) EXPECT_TRUE(lines[i].expired());
+    for (int32_t i = 0; i < 10; ++i) {
+      auto line = Named(i);
+      lines.push_back(line);
+      stack.Push(std::move(line));
+    }
+    EXPECT_FALSE(lines.back().expired());
+  }
+  for (const auto& line : lines) EXPECT_TRUE(line.expired());
+  clsStack empty;
+  empty.Drop();
+  EXPECT_EQ(empty.Count(), 0);
+  EXPECT_EQ(empty.TopText(), u"");
+}
+
 }  // namespace
 }  // namespace engine

@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/com/object.h"
@@ -16,13 +18,27 @@ namespace engine {
 class clsStack : public com::Object {
  public:
   clsStack();
+  ~clsStack() override;
+  clsStack(const clsStack&) = delete;
+  clsStack& operator=(const clsStack&) = delete;
 
   std::u16string_view TypeName() const override { return u"clsStack"; }
 
   int32_t Count() const { return static_cast<int32_t>(count_); }
   // Removes and returns the top item; Empty when the stack is empty.
-  com::Variant Pop();
-  void Push(com::Variant data);
+  com::Variant Pop() {
+    if (count_ == 0) return {};
+    com::Variant* item = &Item(top_slots_, --used_);
+    com::Variant top(std::move(*item));
+    item->~Variant();
+    LeaveTop();
+    return top;
+  }
+  void Push(com::Variant data) {
+    if (used_ == top_size_) EnterNextChunk();
+    new (&top_slots_[used_++]) com::Variant(std::move(data));
+    ++count_;
+  }
   // The top item without removing it; Empty when the stack is empty.
   com::Variant Top() const;
   // Searches from the top down. Strings compare exactly (case-sensitive);
@@ -32,28 +48,56 @@ class clsStack : public com::Object {
   // most a chunk's worth; more room comes as needed).
   void SetStackSize(int32_t size);
 
-  // The top item as text without copying it; empty when the stack is empty
-  // or the top is not a string. The engine's hot path compares it often.
-  std::u16string_view TopText() const;
+  // The forms the engine's hot path uses. TopText gives the top item as
+  // text without copying it: empty when the stack is empty or the top is
+  // not a string. Drop removes the top item without handing it back.
+  std::u16string_view TopText() const {
+    if (count_ == 0) return {};
+    const com::Variant& top = Item(top_slots_, used_ - 1);
+    return top.IsString() ? std::u16string_view(top.String()) : std::u16string_view();
+  }
+  void Drop() {
+    if (count_ == 0) return;
+    Item(top_slots_, --used_).~Variant();
+    LeaveTop();
+  }
   bool Contains(std::u16string_view marker) const;
 
  private:
   // The items lie in chunks that never move: a push past the room adds a
   // chunk instead of copying every item to a larger array (for a moment
-  // holding both), and pops give the chunks back as they empty.
+  // holding both), and pops give the chunks back as they empty. A chunk's
+  // room holds a variant only from its push to its pop, so neither a new
+  // chunk nor a chunk given back touches the room of the others.
+  struct Slot {
+    alignas(com::Variant) unsigned char bytes[sizeof(com::Variant)];
+  };
   struct Chunk {
-    std::unique_ptr<com::Variant[]> items;
+    std::unique_ptr<Slot[]> slots;
     size_t size;
   };
   static constexpr size_t kMostPerChunk = 4096;
 
+  static com::Variant& Item(Slot* slots, size_t i) { return *std::launder(reinterpret_cast<com::Variant*>(&slots[i])); }
+  static const com::Variant& Item(const Slot* slots, size_t i) {
+    return *std::launder(reinterpret_cast<const com::Variant*>(&slots[i]));
+  }
+  // After the top item is gone: moves down a chunk when this one is empty.
+  void LeaveTop() {
+    --count_;
+    if (used_ == 0 && top_ > 0) EnterPreviousChunk();
+  }
+  void EnterNextChunk();
+  void EnterPreviousChunk();
   void AddChunk(size_t size);
-  const com::Variant* TopItem() const;
+  void DestroyItems();
   // Calls `visit` on the items from the top down until it returns true.
   template <class Visit>
   bool AnyFromTop(Visit visit) const;
 
   std::vector<Chunk> chunks_;  // those in use, and at most one spare above them
+  Slot* top_slots_ = nullptr;  // the room of chunks_[top_]
+  size_t top_size_ = 0;        // and its size
   size_t top_ = 0;             // the chunk of the top item
   size_t used_ = 0;            // items in that chunk; 0 only when the stack is empty
   size_t count_ = 0;

@@ -1,6 +1,7 @@
 // The declaration rules: options, API declarations, interfaces, events,
 // constants, variables, enumerations, user-defined types, and statements
 // with a Public, Private or Friend scope.
+#include <algorithm>
 #include <array>
 
 #include "addin/engine/line_tree.h"
@@ -8,6 +9,9 @@
 #include "platform/com/text.h"
 
 namespace engine {
+
+using namespace std::string_view_literals;
+
 namespace {
 
 // Scoped statements whose next word is one of these are classified by that
@@ -18,34 +22,40 @@ constexpr std::array<std::u16string_view, 11> kReclassifiedAfterScope = {
 
 }  // namespace
 
-bool LineTreeBuilder::Declaration(Statement& s) {
-  const std::u16string_view w = s.word;
-  if (w == u"option" || w == u"declare") {
-    Attach(s, defaultColor);
-  } else if (w == u"implements") {
-    Attach(s, compilerColor);
-  } else if (w == u"event") {
-    Attach(s, constColor);
-  } else if (w == u"const") {
-    Attach(s, constColor, options_.ShowConstants);
-  } else if (w == u"dim" || w == u"static" || w == u"global") {
-    Variable(s);
-  } else if (w == u"enum" || w == u"type") {
-    CloseOpenBlocks();
-    blocks_.Push(u"end " + std::u16string(w));
-    Open(s, constColor);
-  } else if (w == u"public" || w == u"private" || w == u"friend") {
-    Scoped(s);
-  } else {
-    return false;
+void LineTreeBuilder::Declaration(Statement& s, Keyword kind) {
+  switch (kind) {
+    case Keyword::kOption:
+      Attach(s, defaultColor);
+      return;
+    case Keyword::kImplements:
+      Attach(s, compilerColor);
+      return;
+    case Keyword::kEvent:
+      Attach(s, constColor);
+      return;
+    case Keyword::kConst:
+      Attach(s, constColor, options_.ShowConstants);
+      return;
+    case Keyword::kVariable:
+      Variable(s);
+      return;
+    case Keyword::kEnumOrType:
+      CloseOpenBlocks();
+      blocks_.Push(u"end " + std::u16string(s.word));
+      Open(s, constColor);
+      return;
+    case Keyword::kScope:
+      Scoped(s);
+      return;
+    default:
+      return;
   }
-  return true;
 }
 
 void LineTreeBuilder::Variable(Statement& s) {
-  if (blocks_.Contains(u"end enum") || blocks_.Contains(u"end type")) {
+  if (blocks_.Contains(u"end enum"sv) || blocks_.Contains(u"end type"sv)) {
     Attach(s, errColor);  // a declaration inside an open Enum or Type block
-  } else if (NthWord(s.p, 1) == u"const") {
+  } else if (s.second == u"const"sv) {
     Attach(s, constColor, options_.ShowConstants);  // Global Const
   } else {
     Attach(s, dimColor, options_.ShowVariables);
@@ -53,27 +63,25 @@ void LineTreeBuilder::Variable(Statement& s) {
 }
 
 void LineTreeBuilder::Scoped(Statement& s) {
-  std::u16string_view rest = s.p.substr(s.word.size() + 1);
-  std::u16string_view x = NthWord(rest, 0);
-  s.line->LCaseContent = texts_.Add({rest, u" "});
-  for (std::u16string_view word : kReclassifiedAfterScope) {
-    if (x == word) {
-      lines_.Push(s.line);
-      return;
-    }
+  // Decided before the new processed text replaces the one P may lie in.
+  const bool reclassified = std::ranges::find(kReclassifiedAfterScope, s.second) != kReclassifiedAfterScope.end();
+  s.line->LCaseContent = texts_.Add({s.p.substr(s.word.size() + 1), u" "sv});
+  if (reclassified) {
+    lines_.Push(s.line);
+    return;
   }
   // A module-level variable. Inside an open Enum or Type block it takes the
   // block's place as a member-like line; it is not processed again, since
   // it has become the current parent and would be attached under itself.
-  if (TopIs(u"end enum")) {
+  if (TopIs(u"end enum"sv)) {
     OpenBeside(s, constColor, options_.ShowEnums);
     return;
   }
-  if (TopIs(u"end type")) {
+  if (TopIs(u"end type"sv)) {
     OpenBeside(s, constColor, options_.ShowTypes);
     return;
   }
-  s.line->LCaseContent = texts_.Add({u"dim ", s.line->LCaseContent});
+  s.line->LCaseContent = texts_.Add({u"dim "sv, s.line->LCaseContent});
   lines_.Push(s.line);
 }
 

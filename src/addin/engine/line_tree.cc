@@ -28,6 +28,7 @@
 // left open, the line that opened it.
 #include "addin/engine/line_tree.h"
 
+#include <cstring>
 #include <typeinfo>
 #include <utility>
 
@@ -36,30 +37,66 @@
 #include "platform/com/text.h"
 
 namespace engine {
+
+using namespace std::string_view_literals;
+
 namespace {
 
-enum class Keyword {
-  kOther, kFor, kDo, kWhile, kIf, kHashIf, kWith, kSelect, kCase, kElse, kHashElse,
-  kProcedure, kEnd, kLoop, kNext, kWend, kHashEnd,
-};
+// Whether `word` is `keyword`, compared as a few machine words.
+template <size_t N>
+bool Is(std::u16string_view word, const char16_t (&keyword)[N]) {
+  return word.size() == N - 1 && std::memcmp(word.data(), keyword, (N - 1) * sizeof(char16_t)) == 0;
+}
 
-// A short table searched in order: most words differ in length from every
-// keyword, so nearly every comparison ends at the length.
-Keyword Classify(std::u16string_view word) {
-  static constexpr std::pair<std::u16string_view, Keyword> kKeywords[] = {
-      {u"for", Keyword::kFor},         {u"do", Keyword::kDo},
-      {u"while", Keyword::kWhile},     {u"if", Keyword::kIf},
-      {u"#if", Keyword::kHashIf},      {u"with", Keyword::kWith},
-      {u"select", Keyword::kSelect},   {u"case", Keyword::kCase},
-      {u"else", Keyword::kElse},       {u"elseif", Keyword::kElse},
-      {u"#else", Keyword::kHashElse},  {u"#elseif", Keyword::kHashElse},
-      {u"sub", Keyword::kProcedure},   {u"function", Keyword::kProcedure},
-      {u"property", Keyword::kProcedure}, {u"end", Keyword::kEnd},
-      {u"loop", Keyword::kLoop},       {u"next", Keyword::kNext},
-      {u"wend", Keyword::kWend},       {u"#end", Keyword::kHashEnd},
-  };
-  for (const auto& [keyword, kind] : kKeywords) {
-    if (keyword == word) return kind;
+// Most words differ in length from every keyword: the length picks the few
+// to compare.
+Keyword Classify(std::u16string_view w) {
+  switch (w.size()) {
+    case 2:
+      if (Is(w, u"do")) return Keyword::kDo;
+      if (Is(w, u"if")) return Keyword::kIf;
+      break;
+    case 3:
+      if (Is(w, u"end")) return Keyword::kEnd;
+      if (Is(w, u"dim")) return Keyword::kVariable;
+      if (Is(w, u"for")) return Keyword::kFor;
+      if (Is(w, u"sub")) return Keyword::kProcedure;
+      if (Is(w, u"#if")) return Keyword::kHashIf;
+      break;
+    case 4:
+      if (Is(w, u"next")) return Keyword::kNext;
+      if (Is(w, u"else")) return Keyword::kElse;
+      if (Is(w, u"case")) return Keyword::kCase;
+      if (Is(w, u"with")) return Keyword::kWith;
+      if (Is(w, u"loop")) return Keyword::kLoop;
+      if (Is(w, u"wend")) return Keyword::kWend;
+      if (Is(w, u"#end")) return Keyword::kHashEnd;
+      if (Is(w, u"enum") || Is(w, u"type")) return Keyword::kEnumOrType;
+      break;
+    case 5:
+      if (Is(w, u"while")) return Keyword::kWhile;
+      if (Is(w, u"const")) return Keyword::kConst;
+      if (Is(w, u"event")) return Keyword::kEvent;
+      if (Is(w, u"#else")) return Keyword::kHashElse;
+      break;
+    case 6:
+      if (Is(w, u"elseif")) return Keyword::kElse;
+      if (Is(w, u"select")) return Keyword::kSelect;
+      if (Is(w, u"public") || Is(w, u"friend")) return Keyword::kScope;
+      if (Is(w, u"static") || Is(w, u"global")) return Keyword::kVariable;
+      if (Is(w, u"option")) return Keyword::kOption;
+      break;
+    case 7:
+      if (Is(w, u"private")) return Keyword::kScope;
+      if (Is(w, u"declare")) return Keyword::kOption;
+      if (Is(w, u"#elseif")) return Keyword::kHashElse;
+      break;
+    case 8:
+      if (Is(w, u"function") || Is(w, u"property")) return Keyword::kProcedure;
+      break;
+    case 10:
+      if (Is(w, u"implements")) return Keyword::kImplements;
+      break;
   }
   return Keyword::kOther;
 }
@@ -67,7 +104,7 @@ Keyword Classify(std::u16string_view word) {
 // An If (or #If) is a block If when nothing follows its last "then"; with
 // no "then" at all, what follows the keyword counts.
 bool IsBlockIf(std::u16string_view p) {
-  size_t then = p.rfind(u"then");
+  size_t then = p.rfind(u"then"sv);
   std::u16string_view rest = then == std::u16string_view::npos ? p.substr(std::min<size_t>(3, p.size()))
                                                                : p.substr(then + 4);
   return com::Trim(rest).empty();
@@ -81,7 +118,7 @@ constexpr size_t kMaxStatementsPerLine = 100;
 
 size_t SplitDepth(std::u16string_view id) {
   size_t depth = 0;
-  while (id.substr(2 * depth, 2) == u"@~") ++depth;
+  while (id.substr(2 * depth, 2) == u"@~"sv) ++depth;
   return depth;
 }
 
@@ -158,13 +195,14 @@ void LineTreeBuilder::Process(std::shared_ptr<clsLine> statement) {
   // statements costs its length, not its length times their number.
   s.lcase = line->LCaseContent;
   if (s.lcase.empty() && !line->LineContent.empty()) {
-    if (lcase_.size() < line->LineContent.size()) lcase_.resize(line->LineContent.size());  // it only grows
+    // It only grows, and keeps room for the space that ends P.
+    if (lcase_.size() <= line->LineContent.size()) lcase_.resize(line->LineContent.size() + 1);
     s.lcase = {lcase_.data(), ProcessText(line->LineContent, lcase_.data())};
     s.lcase_made = true;
   }
   const std::u16string_view lcase = s.lcase;
   std::u16string_view p;
-  s.colon = lcase.find(u':');
+  s.colon = com::FindChar(lcase, u':');
   if (s.colon == std::u16string_view::npos || SplitDepth(line->LineID) >= kMaxStatementsPerLine - 1) {
     s.colon = std::u16string_view::npos;
     p = com::Trim(lcase);
@@ -173,7 +211,7 @@ void LineTreeBuilder::Process(std::shared_ptr<clsLine> statement) {
     if (rest_content.size() > 1) {  // a bare label's colon leaves nothing to process
       KeepProcessedText(s);  // the rest's processed text is a part of it
       auto rest = LineArena::NewLineBeside(*line);
-      rest->LineID = Concat(u"@~", line->LineID);
+      rest->LineID = Concat(u"@~"sv, line->LineID);
       rest->LCaseContent = line->LCaseContent.Suffix(s.colon + 1);
       rest->LineContent = std::move(rest_content);
       rest->LineColour = line->LineColour;
@@ -182,12 +220,38 @@ void LineTreeBuilder::Process(std::shared_ptr<clsLine> statement) {
     }
     p = com::LTrim(lcase.substr(0, s.colon));
   }
-  p_buffer_.reserve(p.size() + 1);  // the space must not make a long text grow twice
-  p_buffer_.assign(p);
-  p_buffer_.push_back(u' ');
-  s.p = p_buffer_;
-  s.word = FirstWord(s.p);
+  // P is a view where a space follows the text already, or can be written
+  // after it in the room past the processed text made here.
+  const char16_t* const p_end = p.data() + p.size();
+  const char16_t* const lcase_end = lcase.data() + lcase.size();
+  if (p_end < lcase_end && *p_end == u' ') {
+    s.p = {p.data(), p.size() + 1};
+  } else if (s.lcase_made && p_end == lcase_end) {
+    lcase_[lcase.size()] = u' ';
+    s.p = {p.data(), p.size() + 1};
+  } else {
+    p_buffer_.reserve(p.size() + 1);  // the space must not make a long text grow twice
+    p_buffer_.assign(p);
+    p_buffer_.push_back(u' ');
+    s.p = p_buffer_;
+  }
+  SplitWords(s);
   Dispatch(s);
+}
+
+// P starts with its first word, unless it is only the space that ends it.
+void LineTreeBuilder::SplitWords(Statement& s) {
+  const std::u16string_view p = s.p;
+  if (p.size() == 1) return;
+  size_t first_end = 0;
+  while (p[first_end] != u' ') ++first_end;
+  size_t second_end = first_end + 1;
+  while (second_end < p.size() && p[second_end] != u' ') ++second_end;
+  s.second = p.substr(first_end + 1, second_end - first_end - 1);
+  const std::u16string_view second = s.second;
+  // As FirstWord: a Type member such as "name as string" has no keyword.
+  if (second.size() == 2 && com::LowerChar(second[0]) == u'a' && com::LowerChar(second[1]) == u's') return;
+  s.word = p.substr(0, first_end);
 }
 
 // Sort keys and processed texts are read after the build only by the sort
@@ -202,15 +266,16 @@ void LineTreeBuilder::KeepProcessedText(Statement& s) {
 }
 
 void LineTreeBuilder::Dispatch(Statement& s) {
-  switch (Classify(s.word)) {
+  const Keyword kind = Classify(s.word);
+  switch (kind) {
     case Keyword::kFor: {
-      std::u16string_view variable = NthWord(s.p, 1) == u"each" ? NthWord(s.p, 2) : NthWord(s.p, 1);
-      blocks_.Push(Concat(u"next ", variable));
+      std::u16string_view variable = s.second == u"each"sv ? NthWord(s.p, 2) : s.second;
+      blocks_.Push(Concat(u"next "sv, variable));
       Open(s, startColor);
       return;
     }
     case Keyword::kDo:
-      if (TopIs(u"do")) {  // ends a block opened by an unmatched Loop
+      if (TopIs(u"do"sv)) {  // ends a block opened by an unmatched Loop
         CloseWithSortKey(s);
         if (options_.ShowSectionEnd) Attach(s, endColor);
       } else {
@@ -247,76 +312,85 @@ void LineTreeBuilder::Dispatch(Statement& s) {
       Open(s, defaultColor);
       return;
     case Keyword::kCase:
-      if (TopIs(u"end select")) {
+      if (TopIs(u"end select"sv)) {
         OpenBeside(s, startColor);
       } else {
-        Report(s, u"NO START SELECT", u"S");
+        Report(s, u"NO START SELECT"sv, u"S"sv);
       }
       return;
     case Keyword::kElse:
-      if (TopIs(u"end if")) {
+      if (TopIs(u"end if"sv)) {
         OpenBeside(s, startColor);
       } else {
-        Report(s, u"NO START IF", u"I");
+        Report(s, u"NO START IF"sv, u"I"sv);
       }
       return;
     case Keyword::kHashElse:
-      if (!TopIs(u"#end if")) {
-        Report(s, u"NO START #IF", u"#I");
+      if (!TopIs(u"#end if"sv)) {
+        Report(s, u"NO START #IF"sv, u"#I"sv);
       } else if (options_.ShowCompiler) {
         SharedText former_key = Parent()->SortBy;
         OpenBeside(s, compilerColor);
-        if (levels_.size() == 2) s.line->SortBy = texts_.Add({former_key, u"YZZZ"});
+        if (levels_.size() == 2) s.line->SortBy = texts_.Add({former_key, u"YZZZ"sv});
       }
       return;
     case Keyword::kProcedure:
       CloseOpenBlocks();
-      blocks_.Push(Concat(u"end ", s.word));
+      blocks_.Push(Concat(u"end "sv, s.word));
       Open(s, startColor);
       return;
     case Keyword::kEnd:
       End(s);
       return;
     case Keyword::kLoop:
-      if (TopIs(u"loop")) {
+      if (TopIs(u"loop"sv)) {
         CloseWithSortKey(s);
         if (options_.ShowSectionEnd) Attach(s, endColor);
       } else {
         blocks_.Push(u"do");
         Open(s, startColor);
-        Report(s, u"NO START DO", u"L");
+        Report(s, u"NO START DO"sv, u"L"sv);
       }
       return;
     case Keyword::kNext:
-      if (blocks_.TopText().starts_with(u"next ")) {
+      if (blocks_.TopText().starts_with(u"next "sv)) {
         Next(s);
       } else {
-        Report(s, u"NO START FOR", u"N");
+        Report(s, u"NO START FOR"sv, u"N"sv);
       }
       return;
     case Keyword::kWend:
-      if (TopIs(u"wend")) {
+      if (TopIs(u"wend"sv)) {
         Close();
         if (options_.ShowSectionEnd) Attach(s, endColor);
       } else {
-        Report(s, u"NO START WHILE", u"WE");
+        Report(s, u"NO START WHILE"sv, u"WE"sv);
       }
       return;
     case Keyword::kHashEnd:
-      if (!TopIs(u"#end if")) {
-        Report(s, u"NO START #IF", u"#I");
+      if (!TopIs(u"#end if"sv)) {
+        Report(s, u"NO START #IF"sv, u"#I"sv);
         return;
       }
-      blocks_.Pop();
+      blocks_.Drop();
       if (options_.ShowCompiler) {  // without it the #If never became a level
         const SharedText start_key = Parent()->SortBy;
         MoveUp();
-        if (levels_.size() == 1) s.line->SortBy = texts_.Add({start_key, u"ZZZ"});
+        if (levels_.size() == 1) s.line->SortBy = texts_.Add({start_key, u"ZZZ"sv});
         if (options_.ShowSectionEnd) Attach(s, compilerColor);
       }
       return;
+    case Keyword::kOption:
+    case Keyword::kImplements:
+    case Keyword::kEvent:
+    case Keyword::kConst:
+    case Keyword::kVariable:
+    case Keyword::kEnumOrType:
+    case Keyword::kScope:
+      Declaration(s, kind);
+      return;
     case Keyword::kOther:
-      if (!Declaration(s)) Other(s);
+      Other(s);
       return;
   }
 }
@@ -329,30 +403,30 @@ void LineTreeBuilder::Other(Statement& s) {
   // A directive such as #Const, shown up to its separator colon.
   if (!options_.ShowCompiler) return;
   std::u16string_view content = s.line->LineContent;
-  auto directive = NewLine(*s.line, {content.substr(0, s.colon), u" "}, s.line->LineID);
+  auto directive = NewLine(*s.line, {content.substr(0, s.colon), u" "sv}, s.line->LineID);
   AddLine(Parent(), directive, compilerColor, true);
 }
 
 void LineTreeBuilder::End(Statement& s) {
-  std::u16string_view x = NthWord(s.p, 1);
-  for (auto [marker, block, option] : {std::tuple{u"end enum", u"enum", options_.ShowEnums},
-                                       std::tuple{u"end type", u"type", options_.ShowTypes}}) {
+  const std::u16string_view x = s.second;
+  for (auto [marker, block, option] : {std::tuple{u"end enum"sv, u"enum"sv, options_.ShowEnums},
+                                       std::tuple{u"end type"sv, u"type"sv, options_.ShowTypes}}) {
     if (!TopIs(marker)) continue;
     CloseWithSortKey(s);
     if (x == block) {
       FinishEnumOrType(s, option);
     } else {
-      Report(s, Concat(u"NO START ", x), u"I");
+      Report(s, Concat(u"NO START "sv, x), u"I"sv);
     }
     return;
   }
-  if (std::u16string_view top = blocks_.TopText(); top.starts_with(u"end ") && top.substr(4) == x) {
+  if (std::u16string_view top = blocks_.TopText(); top.starts_with(u"end "sv) && top.substr(4) == x) {
     CloseWithSortKey(s);
     if (options_.ShowSectionEnd) Attach(s, endColor);
   } else if (x.empty()) {
     Attach(s, defaultColor);  // a bare End statement
   } else {
-    Report(s, Concat(u"NO START ", x), u"I");
+    Report(s, Concat(u"NO START "sv, x), u"I"sv);
   }
 }
 
@@ -370,11 +444,11 @@ void LineTreeBuilder::Next(Statement& s) {
     std::u16string_view variable =
         com::Trim(list.substr(start, comma == std::u16string_view::npos ? std::u16string_view::npos : comma - start));
     underscores.push_back(u'_');
-    if (blocks_.TopText().starts_with(u"next ") && blocks_.TopText().substr(5) == variable) {
-      blocks_.Pop();
+    if (blocks_.TopText().starts_with(u"next "sv) && blocks_.TopText().substr(5) == variable) {
+      blocks_.Drop();
       MoveUp();
     } else {
-      Report(s, u"ERROR NEXT STATEMENT NESTING", underscores);
+      Report(s, u"ERROR NEXT STATEMENT NESTING"sv, underscores);
     }
     if (comma == std::u16string_view::npos) break;
     start = comma + 1;
@@ -409,14 +483,14 @@ void LineTreeBuilder::OpenBeside(Statement& s, int32_t colour, bool show) {
 }
 
 void LineTreeBuilder::Close() {
-  blocks_.Pop();
+  blocks_.Drop();
   MoveUp();
 }
 
 void LineTreeBuilder::CloseWithSortKey(Statement& s) {
   const SharedText start_key = Parent()->SortBy;
   Close();
-  if (levels_.size() == 1) s.line->SortBy = texts_.Add({start_key, u"ZZZ"});
+  if (levels_.size() == 1) s.line->SortBy = texts_.Add({start_key, u"ZZZ"sv});
 }
 
 void LineTreeBuilder::Report(const Statement& s, std::u16string_view text, std::u16string_view prefix) {
@@ -451,8 +525,8 @@ void LineTreeBuilder::CloseOpenBlocks() {
     MoveUp();
     std::u16string marker = blocks_.Pop().ToText();
     std::u16string id = u"ERROR~";
-    id.append(Parent()->LineID).append(u"~").append(left_open->LineID);
-    AddLine(Parent(), NewLine(*left_open, {u"ERROR - NO ", marker}, id), errColor, true);
+    id.append(Parent()->LineID).append(u"~"sv).append(left_open->LineID);
+    AddLine(Parent(), NewLine(*left_open, {u"ERROR - NO "sv, marker}, id), errColor, true);
   }
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <string>
@@ -14,6 +15,19 @@
 #include "addin/engine/display_options.h"
 
 namespace engine {
+
+// The word that classifies a statement: a block keyword or a declaration
+// word, or none of them.
+enum class Keyword : uint8_t {
+  kOther, kFor, kDo, kWhile, kIf, kHashIf, kWith, kSelect, kCase, kElse, kHashElse,
+  kProcedure, kEnd, kLoop, kNext, kWend, kHashEnd,
+  // Declarations.
+  kOption,      // Option, Declare
+  kImplements, kEvent, kConst,
+  kVariable,    // Dim, Static, Global
+  kEnumOrType,
+  kScope,       // Public, Private, Friend
+};
 
 class LineTreeBuilder {
  public:
@@ -28,6 +42,7 @@ class LineTreeBuilder {
     std::shared_ptr<clsLine> line;
     std::u16string_view p;      // processed text, trimmed, plus one space
     std::u16string_view word;   // FirstWord of p
+    std::u16string_view second;  // the word after the first in p, as NthWord(p, 1)
     size_t colon = std::u16string::npos;  // the separator colon in the line's texts
     // The line's processed text; made here (in lcase_) when the line came
     // without one, and kept only where it is read later.
@@ -38,13 +53,15 @@ class LineTreeBuilder {
   void Process(std::shared_ptr<clsLine> statement);
   // Gives the line the processed text made for it, when it has none.
   void KeepProcessedText(Statement& s);
+  // Sets the statement's word and second word from its P.
+  void SplitWords(Statement& s);
   void Dispatch(Statement& s);
   void Other(Statement& s);
   void End(Statement& s);
   void Next(Statement& s);
 
   // Declaration rules.
-  bool Declaration(Statement& s);
+  void Declaration(Statement& s, Keyword kind);
   void Variable(Statement& s);
   void Scoped(Statement& s);
   void FinishEnumOrType(Statement& s, bool shown_by_option);

@@ -189,6 +189,26 @@ TEST(LineTreeTest, ShowCompilerOffStillTracksIfMarkers) {
 namespace engine {
 namespace {
 
+// The validator reads P in place where it can: in the processed text the
+// reader made, or in the one it makes itself when the reader did not. Both
+// must give the same tree, whatever spaces and colons a line holds.
+TEST(LineTreeTest, SameTreeWhoeverMakesTheProcessedTexts) {
+  const std::u16string text = testing::JoinLines({
+      u"Private Type T", u"  Private x As Long", u"  name As String", u"End Type", u"Enum E", u"  A",
+      u"  Dim d", u"End Enum", u"Public Sub P(ByVal s As String)  ", u"  If s = \"a: b\" Then   ", u"    x = 1 : y = 2  :z",
+      u"  ElseIf s Then", u"  Else:", u"  End If", u"  For Each v In vs : Next v", u"  For i = 1 To 2",
+      u"  Next i ,j", u"  Do : Loop", u"  Label1:", u"  Select Case s", u"  Case 1", u"  End Select  ",
+      u"End   Sub", u"#If A Then", u"#Const B = 1:", u"#Else", u"#End If", u"Private Const K = 1",
+      u"Static y As Integer", u"Friend Function F()", u"End Function ", u"Property Get Q()", u"End Property",
+  });
+  for (const DisplayOptions& options : {Unsorted(), testing::AllOn(), Without(&DisplayOptions::ShowEnums)}) {
+    CodeTree read_texts = BuildCodeTree(*BuildLineStack(text, true, ProcessedTexts::kEveryLine), options);
+    CodeTree made_texts = BuildCodeTree(*BuildLineStack(text, true, ProcessedTexts::kWhereRead), options);
+    EXPECT_EQ(testing::Outline(*made_texts.root), testing::Outline(*read_texts.root));
+    EXPECT_EQ(made_texts.block_stack->Count(), read_texts.block_stack->Count());
+  }
+}
+
 TEST(LineTreeTest, ManyStatementsOnOneLineStopSplittingAtTheCap) {
   std::u16string line = u"a";
   for (int i = 1; i < 150; ++i) line += u": a";

@@ -89,6 +89,9 @@ TEST(ReaderTest, ContinuationEdgeCases) {
       {"underscore after a tab", JoinLines({u"x = a +\t_", u"b"}), {{"0", "x = a +  b", "x = a +  b"}}},
       {"underscore glued to an operator", JoinLines({u"x = a +_", u"b"}), {{"0", "x = a +_", "x = a +_"}, {"1", "b", "b"}}},
       {"indented continuation", JoinLines({u"Call f(a, _", u"      b)"}), {{"0", "Call f(a,  b)", "call f(a,  b)"}}},
+      // Only CR LF ends a line.
+      {"lone LF and CR inside a chain", u"x = a _\r\nb\nc _\r\nd\r _\r\ne\r\ny",
+       {{"0", "x = a  b\nc  d\r  e", "x = a  b\nc  d\r  e"}, {"4", "y", "y"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
