@@ -11,19 +11,14 @@
 namespace engine {
 namespace {
 
-
-std::vector<std::u16string_view> SplitPhysicalLines(std::u16string_view text) {
-  std::vector<std::u16string_view> lines;
-  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
-  size_t start = 0;
-  for (size_t lf = com::FindChar(text, u'\n'); lf != std::u16string_view::npos; lf = com::FindChar(text, u'\n', lf + 1)) {
-    if (lf > start && text[lf - 1] == u'\r') {  // a lone LF is no line end
-      lines.push_back(text.substr(start, lf - 1 - start));
-      start = lf + 1;
-    }
-  }
-  lines.push_back(text.substr(start));
-  return lines;
+// A line's id: the decimal digits of its index, as CStr gives them.
+std::u16string_view IndexText(size_t index, char16_t (&digits)[20]) {
+  char16_t* first = std::end(digits);
+  do {
+    *--first = static_cast<char16_t>(u'0' + index % 10);
+    index /= 10;
+  } while (index > 0);
+  return {first, static_cast<size_t>(std::end(digits) - first)};
 }
 
 bool StartsWithRemWord(std::u16string_view text) {
@@ -43,25 +38,78 @@ bool ContinuesOnNextLine(std::u16string_view line) {
   return line.ends_with(u'_') && (line.size() == 1 || line[line.size() - 2] == u' ');
 }
 
-}  // namespace
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 
-size_t CleanUpWhitespace(std::u16string_view text, char16_t* out) {
-  size_t n = 0;
-  const size_t size = text.size();
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+typedef uint16_t Block __attribute__((vector_size(16)));
+
+// Copies the characters from text[i] on that cleaning leaves as they are,
+// eight at a time, and stops where one may change or end a line: a tab, a
+// space before a blank or a CR, an LF. The copy moves each block towards
+// the front, after it was read, and only whole blocks are written, so
+// nothing still to be read is overwritten.
+void CopyPlainBlocks(const char16_t* text, size_t size, size_t& i, char16_t* out, size_t& n) {
+  const Block tab = {u'\t', u'\t', u'\t', u'\t', u'\t', u'\t', u'\t', u'\t'};
+  const Block space = {u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' '};
+  const Block cr = {u'\r', u'\r', u'\r', u'\r', u'\r', u'\r', u'\r', u'\r'};
+  const Block lf = {u'\n', u'\n', u'\n', u'\n', u'\n', u'\n', u'\n', u'\n'};
+  for (; i + 9 <= size; i += 8, n += 8) {
+    Block block, after;  // each character, and the one after it
+    std::memcpy(&block, text + i, sizeof block);
+    std::memcpy(&after, text + i + 1, sizeof after);
+    const auto stop = (block == tab) | (block == lf) | ((block == space) & ((after == space) | (after == tab) | (after == cr)));
+    static_assert(sizeof stop == 16);
+    uint64_t halves[2];
+    std::memcpy(halves, &stop, sizeof halves);
+    if ((halves[0] | halves[1]) != 0) {
+      const size_t plain = halves[0] != 0 ? static_cast<size_t>(__builtin_ctzll(halves[0])) / 16
+                                          : 4 + static_cast<size_t>(__builtin_ctzll(halves[1])) / 16;
+      for (size_t k = 0; k < plain; ++k) out[n + k] = text[i + k];
+      i += plain;
+      n += plain;
+      return;
+    }
+    std::memcpy(out + n, &block, sizeof block);
+  }
+}
+#endif
+
+// CleanUpWhitespace, calling `line_done(start, end)` with each line of the
+// cleaned text (CR LF between lines, the last one included) once it is
+// written.
+template <class LineDone>
+size_t CleanLines(std::u16string_view code_text, char16_t* out, LineDone&& line_done) {
+  const char16_t* const text = code_text.data();
+  const size_t size = code_text.size();
+  size_t n = 0, line_start = 0;
   for (size_t i = 0; i < size;) {
-    char16_t c = text[i];
-    if (c != u' ' && c != u'\t') {
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    CopyPlainBlocks(text, size, i, out, n);
+#endif
+    const char16_t c = text[i];
+    if (!IsBlank(c)) {
       out[n++] = c;
       ++i;
+      if (c == u'\n' && n >= 2 && out[n - 2] == u'\r') {  // a lone LF is no line end
+        line_done(line_start, n - 2);
+        line_start = n;
+      }
       continue;
     }
     size_t end = i + 1;
-    while (end < size && (text[end] == u' ' || text[end] == u'\t')) ++end;
+    while (end < size && IsBlank(text[end])) ++end;
     // A run of blanks becomes one space, or nothing before a line break.
     if (!(end + 1 < size && text[end] == u'\r' && text[end + 1] == u'\n')) out[n++] = u' ';
     i = end;
   }
+  line_done(line_start, n);
   return n;
+}
+
+}  // namespace
+
+size_t CleanUpWhitespace(std::u16string_view text, char16_t* out) {
+  return CleanLines(text, out, [](size_t, size_t) {});
 }
 
 std::u16string CleanUpWhitespace(std::u16string_view text) {
@@ -103,29 +151,34 @@ size_t ProcessText(std::u16string_view statement, char16_t* p) {
   }
   const std::u16string_view text(p, size);  // sees the changes made through p
   if (quote) {
-    // Doubled quotes first: escaped quotes and empty literals alike. A
-    // replacement never creates a new pair, so one pass is enough.
-    for (size_t i = 0; i + 1 < size; ++i) {
-      if (p[i] == u'"' && p[i + 1] == u'"') p[i] = p[i + 1] = u' ';
-    }
-    // Then each literal from its opening to its closing quote. An opening
-    // quote without a closing one, and its tail, stay as they are.
-    size_t open = text.find(u'"');
-    while (open != std::u16string_view::npos) {
-      size_t close = text.find(u'"', open + 1);
-      if (close == std::u16string_view::npos) break;
-      std::fill(p + open, p + close + 1, u' ');
-      open = text.find(u'"', close + 1);
+    // Each literal from its opening to its closing quote, and doubled
+    // quotes wherever they are: escaped quotes and empty literals alike.
+    // An opening quote without a closing one, and its tail, stay as they
+    // are but for the doubled quotes in it.
+    size_t open = std::u16string_view::npos;
+    for (size_t i = com::FindChar(text, u'"'); i != std::u16string_view::npos; i = com::FindChar(text, u'"', i + 1)) {
+      if (i + 1 < size && p[i + 1] == u'"') {
+        p[i] = p[i + 1] = u' ';
+        ++i;
+      } else if (open == std::u16string_view::npos) {
+        open = i;
+      } else {
+        std::fill(p + open, p + i + 1, u' ');
+        open = std::u16string_view::npos;
+      }
     }
   }
-  if (apostrophe) size = std::min(size, text.find(u'\''));
+  if (apostrophe) size = std::min(size, com::FindChar(text, u'\''));
   const std::u16string_view kept = text.substr(0, size);
   if (size > 0 && p[0] >= u'0' && p[0] <= u'9') {
     if (size_t space = kept.find(u' '); space != std::u16string_view::npos) std::fill(p, p + space, u' ');
   }
   if (colon) {
-    for (size_t i = kept.find(u":="); i != std::u16string_view::npos; i = kept.find(u":=", i + 2)) {
-      p[i] = p[i + 1] = u' ';
+    for (size_t i = com::FindChar(kept, u':'); i != std::u16string_view::npos; i = com::FindChar(kept, u':', i + 1)) {
+      if (i + 1 < size && p[i + 1] == u'=') {
+        p[i] = p[i + 1] = u' ';
+        ++i;
+      }
     }
   }
   return size;
@@ -133,36 +186,60 @@ size_t ProcessText(std::u16string_view statement, char16_t* p) {
 
 namespace {
 
-// Lines are visited from the last one back, and a line that continues its
-// predecessor (see above) is appended to it, so a statement
-// continued over several lines ends up whole in its first line. Appending
-// text backwards would copy a long chain once per line, so each line only
-// records whether its successor was joined to it; the text of a chain is
-// put together once, forwards, when its first line yields the statement.
-// The joined text is the trimmed concatenation of each line, the
-// underscore replaced by a space, without its leading spaces.
-// `chunk` holds the cleaned text, `length` characters; the records share it.
-std::shared_ptr<clsStack> ReadCleanedText(TextChunk* chunk, size_t length, bool show_constants,
-                                          ProcessedTexts processed_texts) {
+// The first characters of a statement's text, enough to tell a comment.
+struct TextStart {
+  char16_t chars[4];
+  size_t size = 0;
+  void Append(std::u16string_view text) {
+    for (size_t k = 0; size < 4 && k < text.size(); ++k) chars[size++] = text[k];
+  }
+  std::u16string_view view() const { return {chars, size}; }
+};
+
+// Where the line that starts at `start` ends: at its CR LF, or at `limit`
+// (the end of a line) when there is none before it.
+size_t LineEnd(const char16_t* text, size_t start, size_t limit) {
+  const std::u16string_view within(text, limit);
+  for (size_t lf = com::FindChar(within, u'\n', start); lf != std::u16string_view::npos; lf = com::FindChar(within, u'\n', lf + 1)) {
+    if (lf > start && text[lf - 1] == u'\r') return lf - 1;
+  }
+  return limit;
+}
+
+// Cleans the code text into `chunk` and reads its statements. Lines are
+// visited from the last one back, and a line that continues its
+// predecessor (see above) is appended to it, so a statement continued
+// over several lines ends up whole in its first line. Appending text
+// backwards would copy a long chain once per line, so a line only learns
+// whether its successor was joined to it and where the chain it heads
+// ends; the text of a chain is put together once, forwards, when its
+// first line yields the statement. The joined text is the trimmed
+// concatenation of each line, the underscore replaced by a space, without
+// its leading spaces.
+std::shared_ptr<clsStack> ReadCode(std::u16string_view code_text, TextChunk* chunk, bool show_constants,
+                                   ProcessedTexts processed_texts) {
+  // Cleaning counts the lines, and the room for every statement there can
+  // be: one for each line that starts a statement (its predecessor does
+  // not continue on it) and is neither empty nor a comment.
+  char16_t* const cleaned = chunk->chars();
+  std::vector<size_t> line_ends;
+  size_t statements = 0;
+  bool continued = false;
+  const size_t length = CleanLines(code_text, cleaned, [&](size_t start, size_t end) {
+    const std::u16string_view line(cleaned + start, end - start);
+    if (!continued) {
+      const std::u16string_view own = com::Trim(line);
+      statements += !own.empty() && own[0] != u'\'';
+    }
+    continued = ContinuesOnNextLine(line);
+    line_ends.push_back(end);
+  });
   // The statements' texts are views into the cleaned text; only the
   // processed texts need room of their own, side by side in the arena's
   // chunks.
-  char16_t* const cleaned = chunk->chars();
   const SharedText text(chunk, 0, length);
   chunk->Unref();  // `text` holds it now
   const bool keep_processed = processed_texts == ProcessedTexts::kEveryLine;
-  const std::vector<std::u16string_view> lines = SplitPhysicalLines(text);
-  const size_t n = lines.size();
-
-  // Room for every statement there can be: one for each line that starts
-  // a statement (its predecessor does not continue on it) and is neither
-  // empty nor a comment.
-  size_t statements = 0;
-  for (size_t i = 0; i < n; ++i) {
-    if (i > 0 && ContinuesOnNextLine(lines[i - 1])) continue;
-    std::u16string_view own = com::Trim(lines[i]);
-    statements += !own.empty() && own[0] != u'\'';
-  }
   auto stack = std::make_shared<clsStack>();
   stack->SetStackSize(static_cast<int32_t>(std::min<size_t>(statements, INT32_MAX)));
 
@@ -170,61 +247,67 @@ std::shared_ptr<clsStack> ReadCleanedText(TextChunk* chunk, size_t length, bool 
   TextArena texts;
   std::u16string scratch;  // a processed text looked at and forgotten
 
-  std::vector<bool> joins_next(n, false);
-  std::u16string next_prefix;  // the first characters of the current text of line i + 1
+  bool next_joined = false;  // line i + 1 was joined to line i
+  TextStart next_start;      // then the start of its text
   bool next_empty = true;
-  for (size_t i = n; i-- > 0;) {
-    std::u16string_view line = lines[i];
-    std::u16string prefix;
+  size_t chain_end = 0;      // the end of the last line joined to line i
+  for (size_t i = line_ends.size(); i-- > 0;) {
+    const size_t line_start = i > 0 ? line_ends[i - 1] + 2 : 0, line_end = line_ends[i];
+    const std::u16string_view line(cleaned + line_start, line_end - line_start);
+    const bool previous_continues =
+        i > 0 && ContinuesOnNextLine({cleaned + (i > 1 ? line_ends[i - 2] + 2 : 0), cleaned + line_ends[i - 1]});
+    const bool joined = next_joined;
+    next_joined = false;
+
+    // The line's own text, and for a chain the first characters of the
+    // joined text, enough to tell a comment.
+    std::u16string_view own;
+    TextStart begins;
     bool empty;
-    if (joins_next[i]) {
-      std::u16string_view own = com::LTrim(line.substr(0, line.size() - 1));
+    if (joined) {
+      own = com::LTrim(line.substr(0, line.size() - 1));
       if (own.empty()) {
-        prefix = next_prefix;  // the line was only "_": the text is its successor's
+        begins = next_start;  // the line was only "_": the text is its successor's
         empty = next_empty;
       } else {
-        prefix.assign(own.substr(0, 4));
-        if (prefix.size() < 4) prefix.push_back(u' ');  // the underscore, now a space
-        prefix += next_prefix;
-        prefix.resize(std::min<size_t>(prefix.size(), 4));
+        begins.Append(own);
+        begins.Append(u" ");  // the underscore, now a space
+        begins.Append(next_start.view());
         empty = false;
       }
     } else {
-      std::u16string_view own = com::Trim(line);
-      prefix.assign(own.substr(0, 4));
+      own = com::Trim(line);
       empty = own.empty();
+      chain_end = line_end;
     }
-    next_prefix = prefix;
-    next_empty = empty;
-
-    if (prefix.starts_with(u'\'') || StartsWithRemWord(prefix)) {
-      next_empty = true;  // dropped, so nothing of it reaches line i - 1
-      next_prefix.clear();
-      continue;
-    }
-    if (i > 0 && ContinuesOnNextLine(lines[i - 1])) {
-      joins_next[i - 1] = true;
+    const std::u16string_view opening = joined ? begins.view() : own;
+    if (opening.starts_with(u'\'') || StartsWithRemWord(opening)) continue;  // nothing of it reaches line i - 1
+    if (previous_continues) {
+      next_joined = true;
+      next_start = {};
+      next_start.Append(opening);
+      next_empty = empty;
       continue;
     }
     if (empty) continue;
 
     SharedText content;
-    if (!joins_next[i]) {
-      std::u16string_view own = com::Trim(line);
-      content = text.Substr(static_cast<size_t>(own.data() - text.view().data()), own.size());
+    if (!joined) {
+      content = text.Substr(static_cast<size_t>(own.data() - cleaned), own.size());
     } else {
       // Written over the chain's own lines, which nothing reads again: the
       // joined text is never longer than they are, and each part moves
       // towards the front, never past what is still to be read.
-      char16_t* const first = cleaned + (line.data() - text.view().data());
+      char16_t* const first = cleaned + line_start;
       char16_t* out = first;
       auto move_to_out = [&out](std::u16string_view part) {  // the two may overlap
         std::memmove(out, part.data(), part.size() * sizeof(char16_t));
         out += part.size();
       };
-      for (size_t j = i;; ++j) {
-        std::u16string_view part = com::LTrim(lines[j]);
-        if (!joins_next[j]) {
+      for (size_t part_start = line_start;;) {
+        const size_t part_end = LineEnd(cleaned, part_start, chain_end);
+        std::u16string_view part = com::LTrim({cleaned + part_start, part_end - part_start});
+        if (part_end == chain_end) {
           move_to_out(part);
           break;
         }
@@ -232,6 +315,7 @@ std::shared_ptr<clsStack> ReadCleanedText(TextChunk* chunk, size_t length, bool 
           move_to_out(part.substr(0, part.size() - 1));
           *out++ = u' ';
         }
+        part_start = part_end + 2;
       }
       content = text.Substr(static_cast<size_t>(first - cleaned),
                             com::RTrim({first, static_cast<size_t>(out - first)}).size());
@@ -249,7 +333,8 @@ std::shared_ptr<clsStack> ReadCleanedText(TextChunk* chunk, size_t length, bool 
       if (DeclaresConstant(scratch)) continue;
     }
     auto record = arena.NewLine();
-    record->LineID = com::DecimalText(static_cast<int64_t>(i));
+    char16_t digits[20];
+    record->LineID = IndexText(i, digits);
     record->LineContent = std::move(content);
     if (keep_processed) record->LCaseContent = texts.Commit(processed_length);
     stack->Push(std::move(record));
@@ -261,14 +346,13 @@ std::shared_ptr<clsStack> ReadCleanedText(TextChunk* chunk, size_t length, bool 
 
 std::shared_ptr<clsStack> BuildLineStack(std::u16string_view code_text, bool show_constants,
                                          ProcessedTexts processed) {
-  TextChunk* chunk = TextChunk::New(code_text.size());
-  return ReadCleanedText(chunk, CleanUpWhitespace(code_text, chunk->chars()), show_constants, processed);
+  return ReadCode(code_text, TextChunk::New(code_text.size()), show_constants, processed);
 }
 
 std::shared_ptr<clsStack> BuildLineStack(std::u16string&& code_text, bool show_constants, ProcessedTexts processed) {
   const size_t size = code_text.size();
   TextChunk* chunk = TextChunk::Adopt(std::move(code_text));
-  return ReadCleanedText(chunk, CleanUpWhitespace({chunk->chars(), size}, chunk->chars()), show_constants, processed);
+  return ReadCode({chunk->chars(), size}, chunk, show_constants, processed);
 }
 
 }  // namespace engine

@@ -44,6 +44,12 @@ TEST(ReaderTest, ProcessedTextTable) {
       {u"10 x = 1", u"   x = 1"},
       {u"10", u"10"},
       {u"If A Then B", u"if a then b"},
+      {u"x = \"a\"\"b\" & \"c\"", u"x =        &    "},
+      {u"x = \"ab\"\"c", u"x = \"ab  c"},
+      {u"x = \"\"\"", u"x =   \""},
+      {u"x = \"it's\" ' c", u"x =        "},
+      {u"f a:=1, b:=2", u"f a  1, b  2"},
+      {u"x ::= 1 ' y:=2", u"x :   1 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(com::ToUtf8(c.statement));
@@ -89,6 +95,9 @@ TEST(ReaderTest, ContinuationEdgeCases) {
       {"underscore after a tab", JoinLines({u"x = a +\t_", u"b"}), {{"0", "x = a +  b", "x = a +  b"}}},
       {"underscore glued to an operator", JoinLines({u"x = a +_", u"b"}), {{"0", "x = a +_", "x = a +_"}, {"1", "b", "b"}}},
       {"indented continuation", JoinLines({u"Call f(a, _", u"      b)"}), {{"0", "Call f(a,  b)", "call f(a,  b)"}}},
+      // Only CR LF ends a line.
+      {"lone LF and CR inside a chain", u"x = a _\r\nb\nc _\r\nd\r _\r\ne\r\ny",
+       {{"0", "x = a  b\nc  d\r  e", "x = a  b\nc  d\r  e"}, {"4", "y", "y"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <cstdint>
 #include <new>
 #include <stdexcept>
@@ -20,7 +19,9 @@ namespace engine {
 
 // A block of characters that SharedTexts share, counted by them: one
 // allocation holds the count and the characters, or the count and a string
-// whose buffer the chunk has taken over.
+// whose buffer the chunk has taken over. The texts of a chunk belong to one
+// thread at a time (a build and the tree it makes), so the count is a plain
+// number rather than an atomic one.
 class TextChunk {
  public:
   // Room for `capacity` characters, left unset; one reference, the caller's.
@@ -41,9 +42,9 @@ class TextChunk {
     return chunk;
   }
   char16_t* chars() { return chars_; }
-  void Ref() { refs_.fetch_add(1, std::memory_order_relaxed); }
+  void Ref() { ++refs_; }
   void Unref() {
-    if (refs_.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+    if (--refs_ == 0) {
       this->~TextChunk();
       ::operator delete(this);
     }
@@ -53,7 +54,7 @@ class TextChunk {
 
  private:
   TextChunk() = default;
-  std::atomic<uint32_t> refs_{1};
+  uint32_t refs_ = 1;
   char16_t* chars_ = nullptr;
   std::u16string adopted_;  // empty unless the characters are its
 };

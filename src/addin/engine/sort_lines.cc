@@ -1,10 +1,12 @@
 #include "addin/engine/sort_lines.h"
 
 #include <algorithm>
+#include <cstring>
 #include <deque>
 #include <numeric>
 
 #include "addin/engine/line_tree.h"
+#include "addin/engine/shared_text.h"
 #include "platform/com/text.h"
 
 namespace engine {
@@ -14,10 +16,52 @@ std::u16string_view From(std::u16string_view text, size_t position) {
   return position < text.size() ? text.substr(position) : std::u16string_view();
 }
 
-std::u16string Prefixed(std::u16string_view prefix, std::u16string_view rest) {
-  std::u16string key(prefix);
-  key.append(rest);
-  return key;
+// The key of a line in two parts, to be put together where it is kept.
+struct KeyParts {
+  std::u16string_view prefix;
+  std::u16string_view rest;
+};
+
+KeyParts SortKeyParts(const clsLine& line) {
+  std::u16string_view k = com::Trim(line.SortBy);
+  if (k.empty()) k = com::Trim(line.LCaseContent);
+  std::u16string_view v = FirstWord(k);
+  if (v == u"option") return {u"     ", k};
+  if (v == u"declare") {
+    std::u16string_view rest = From(k, 8);
+    if (rest.starts_with(u"sub ")) {
+      rest = From(rest, 4);
+    } else if (rest.starts_with(u"function ")) {
+      rest = From(rest, 9);
+    }
+    return {u"   declare ", rest};
+  }
+  if (v == u"static" || v == u"global") return {u"   dim ", From(k, 7)};
+  if (v == u"sub") return {{}, com::Trim(From(k, 3))};
+  if (v == u"function") return {{}, com::Trim(From(k, 8))};
+  if (v == u"property") return {{}, com::Trim(From(k, 12))};
+  return {u"   ", k};
+}
+
+// The order of std::u16string's operator<, comparing four characters at a
+// time while they are equal: keys share long starts ("   public sub ").
+bool KeyLess(std::u16string_view a, std::u16string_view b) {
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint64_t x, y;
+    std::memcpy(&x, a.data() + i, sizeof(x));
+    std::memcpy(&y, b.data() + i, sizeof(y));
+    if (x != y) break;
+  }
+  for (; i < n; ++i) {
+    if (a[i] != b[i]) return a[i] < b[i];
+  }
+  return a.size() < b.size();
+}
+
+bool KeyEqual(std::u16string_view a, std::u16string_view b) {
+  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
 }
 
 // Counts, for positions added so far, how many lie before a given position.
@@ -40,24 +84,10 @@ class PositionCounter {
 }  // namespace
 
 std::u16string SortKey(const clsLine& line) {
-  std::u16string_view k = com::Trim(line.SortBy);
-  if (k.empty()) k = com::Trim(line.LCaseContent);
-  std::u16string_view v = FirstWord(k);
-  if (v == u"option") return Prefixed(u"     ", k);
-  if (v == u"declare") {
-    std::u16string_view rest = From(k, 8);
-    if (rest.starts_with(u"sub ")) {
-      rest = From(rest, 4);
-    } else if (rest.starts_with(u"function ")) {
-      rest = From(rest, 9);
-    }
-    return Prefixed(u"   declare ", rest);
-  }
-  if (v == u"static" || v == u"global") return Prefixed(u"   dim ", From(k, 7));
-  if (v == u"sub") return std::u16string(com::Trim(From(k, 3)));
-  if (v == u"function") return std::u16string(com::Trim(From(k, 8)));
-  if (v == u"property") return std::u16string(com::Trim(From(k, 12)));
-  return Prefixed(u"   ", k);
+  KeyParts key = SortKeyParts(line);
+  std::u16string text;
+  text.reserve(key.prefix.size() + key.rest.size());
+  return text.append(key.prefix).append(key.rest);
 }
 
 // Distinct keys end in ascending order; only the order among equal keys
@@ -72,11 +102,11 @@ std::u16string SortKey(const clsLine& line) {
 //     v-element as it is met and turns one step (front to back) for every
 //     lighter element met after the first v-element.
 // For example keys b1 b2 a end as a b2 b1: the queue [b1 b2] turns once.
-std::vector<int32_t> ExchangeSortOrder(const std::vector<std::u16string>& keys) {
+std::vector<int32_t> ExchangeSortOrder(std::span<const std::u16string_view> keys) {
   const size_t n = keys.size();
   std::vector<int32_t> by_key(n);
   std::iota(by_key.begin(), by_key.end(), 0);
-  std::stable_sort(by_key.begin(), by_key.end(), [&](int32_t a, int32_t b) { return keys[a] < keys[b]; });
+  std::stable_sort(by_key.begin(), by_key.end(), [&](int32_t a, int32_t b) { return KeyLess(keys[a], keys[b]); });
 
   std::vector<int32_t> order;
   order.reserve(n);
@@ -84,7 +114,7 @@ std::vector<int32_t> ExchangeSortOrder(const std::vector<std::u16string>& keys) 
   std::deque<int32_t> queue;
   for (size_t group = 0; group < n;) {
     size_t group_end = group;
-    while (group_end < n && keys[by_key[group_end]] == keys[by_key[group]]) ++group_end;
+    while (group_end < n && KeyEqual(keys[by_key[group_end]], keys[by_key[group]])) ++group_end;
     // The group's elements in source order (stable_sort kept it).
     queue.clear();
     for (size_t g = group; g < group_end; ++g) {
@@ -116,16 +146,31 @@ std::vector<int32_t> ExchangeSortOrder(const std::vector<std::u16string>& keys) 
   return order;
 }
 
+std::vector<int32_t> ExchangeSortOrder(const std::vector<std::u16string>& keys) {
+  std::vector<std::u16string_view> views(keys.begin(), keys.end());
+  return ExchangeSortOrder(views);
+}
+
+// The keys are put together side by side in one store rather than a string
+// each.
 void SortLines(clsLine& line) {
   std::span<clsLine* const> children = line.ChildList();
   std::vector<std::shared_ptr<clsLine>> lines;
   lines.reserve(children.size());
   for (clsLine* child : children) lines.push_back(child ? child->Self() : nullptr);
-  std::vector<std::u16string> keys;
+  TextStore store;
+  std::vector<std::u16string_view> keys;
   keys.reserve(lines.size());
-  for (const auto& child : lines) keys.push_back(child ? SortKey(*child) : std::u16string());
+  for (const auto& child : lines) {
+    if (!child) {
+      keys.emplace_back();
+      continue;
+    }
+    KeyParts key = SortKeyParts(*child);
+    keys.push_back(store.Add({key.prefix, key.rest}));
+  }
   std::vector<int32_t> order = ExchangeSortOrder(keys);
-  for (size_t k = 0; k < order.size(); ++k) line.Child(static_cast<int32_t>(k), lines[order[k]]);
+  for (size_t k = 0; k < order.size(); ++k) line.Child(static_cast<int32_t>(k), std::move(lines[order[k]]));
 }
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "addin/engine/cls_line.h"
@@ -20,6 +22,7 @@ std::u16string SortKey(const clsLine& line);
 // The permutation that the exchange sort "for each i, for each j >= i, swap
 // when key[i] > key[j]" leaves, without its quadratic cost: order[k] is the
 // original position of the element that ends at position k.
+std::vector<int32_t> ExchangeSortOrder(std::span<const std::u16string_view> keys);
 std::vector<int32_t> ExchangeSortOrder(const std::vector<std::u16string>& keys);
 
 }  // namespace engine

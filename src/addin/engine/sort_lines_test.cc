@@ -100,13 +100,26 @@ std::vector<int32_t> SlowExchangeSort(const std::vector<std::u16string>& keys) {
   return order;
 }
 
+// Keys of one character tie often; longer keys over a few characters
+// share long starts, end inside each other and hold characters above
+// 0x7FFF, which must order as unsigned.
 TEST(SortLinesTest, FastPermutationEqualsTheExchangeSortWithTies) {
   std::mt19937 random(12345);
-  for (int trial = 0; trial < 3000; ++trial) {
+  const char16_t alphabet[] = {u'a', u'b', u'\u00e9', u'\uffff'};
+  for (int trial = 0; trial < 6000; ++trial) {
+    const bool long_keys = trial % 2 == 1;
     size_t n = random() % 40;
-    size_t distinct = 1 + random() % 6;
+    size_t distinct = 1 + random() % (long_keys ? 4 : 6);
     std::vector<std::u16string> keys;
-    for (size_t i = 0; i < n; ++i) keys.push_back(std::u16string(1, static_cast<char16_t>(u'a' + random() % distinct)));
+    for (size_t i = 0; i < n; ++i) {
+      if (!long_keys) {
+        keys.push_back(std::u16string(1, static_cast<char16_t>(u'a' + random() % distinct)));
+        continue;
+      }
+      std::u16string key(random() % 13, u'a');
+      for (char16_t& c : key) c = random() % 4 == 0 ? alphabet[random() % distinct] : u'a';
+      keys.push_back(std::move(key));
+    }
     SCOPED_TRACE(trial);
     ASSERT_EQ(ExchangeSortOrder(keys), SlowExchangeSort(keys));
   }

@@ -8,7 +8,33 @@ namespace ide {
 namespace {
 
 bool IsPadding(std::u16string_view line) {
-  return !line.empty() && line.find_first_not_of(u'\0') == std::u16string_view::npos;
+  return !line.empty() && line[0] == u'\0' && line.find_first_not_of(u'\0') == std::u16string_view::npos;
+}
+
+bool IsCode(std::u16string_view line) { return !IsAttributeLine(line) && !IsPadding(line); }
+
+// The line that starts at `start` (see SplitFileLines); `next` is where the
+// one after it starts.
+std::u16string_view FileLineAt(std::u16string_view text, size_t start, size_t& next) {
+  const size_t lf = com::FindChar(text, u'\n', start);
+  if (lf == std::u16string_view::npos) {
+    next = text.size();
+    return text.substr(start);
+  }
+  next = lf + 1;
+  const size_t end = (lf > start && text[lf - 1] == u'\r') ? lf - 1 : lf;
+  return text.substr(start, end - start);
+}
+
+// The room the code lines from `start` on take in the code text, each
+// after a CR LF.
+size_t CodeSizeFrom(std::u16string_view text, size_t start) {
+  size_t size = 0;
+  for (size_t next = start; next < text.size();) {
+    std::u16string_view line = FileLineAt(text, next, next);
+    if (IsCode(line)) size += 2 + line.size();
+  }
+  return size;
 }
 
 }  // namespace
@@ -16,17 +42,7 @@ bool IsPadding(std::u16string_view line) {
 std::vector<std::u16string_view> SplitFileLines(std::u16string_view text) {
   std::vector<std::u16string_view> lines;
   lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t lf = com::FindChar(text, u'\n', start);
-    if (lf == std::u16string_view::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    size_t end = (lf > start && text[lf - 1] == u'\r') ? lf - 1 : lf;
-    lines.push_back(text.substr(start, end - start));
-    start = lf + 1;
-  }
+  for (size_t next = 0; next < text.size();) lines.push_back(FileLineAt(text, next, next));
   return lines;
 }
 
@@ -44,49 +60,61 @@ ComponentSourceResult ReadComponentSource(std::string_view bytes, const CodePage
     decoded.text = code_page.Decode(bytes);
   }
   result.source.encoding = decoded.encoding;
-  std::vector<std::u16string_view> lines = SplitFileLines(decoded.text);
-  ComponentHeader header = ParseComponentHeader(lines.size(), [&lines](size_t i) { return lines[i]; });
+  std::u16string& text = decoded.text;
+
+  // The header's lines go to its parser until it has seen the header's
+  // end; the code starts at one of them, or after the last.
+  HeaderParser parser;
+  std::vector<size_t> header_starts;
+  size_t next = 0;
+  while (next < text.size()) {
+    header_starts.push_back(next);
+    if (!parser.Feed(FileLineAt(text, next, next))) break;
+  }
+  const ComponentHeader& header = parser.Finish();
   if (!header.ok()) {
     result.error = header.error;
     return result;
   }
   result.source.vb_name = header.name();
+  const size_t code_start = header.code_begin < header_starts.size() ? header_starts[header.code_begin] : next;
 
-  // The code lines are found first, so that the code text takes the room
-  // it needs and no more. When each of them, joined with CR LF, starts no
-  // later than it does in the decoded text (the file's lines end with CR
-  // LF, or enough is left out before them), the code text is put together
-  // where it lies, each line moving towards the front.
-  std::vector<bool> is_code(lines.size(), false);
-  size_t code_lines = 0, code_size = 0;
-  bool in_place = true;
-  const char16_t* const decoded_start = decoded.text.data();
-  for (size_t i = header.code_begin; i < lines.size(); ++i) {
-    if (IsAttributeLine(lines[i]) || IsPadding(lines[i])) continue;
-    is_code[i] = true;
-    const size_t start = code_size + (code_lines > 0 ? 2 : 0);
-    in_place = in_place && start <= static_cast<size_t>(lines[i].data() - decoded_start);
-    code_size = start + lines[i].size();
-    ++code_lines;
-  }
-  result.source.file_lines.reserve(code_lines);
+  // Each code line, joined with CR LF, is put together where it lies,
+  // moving towards the front, as long as it starts no later than it does
+  // in the decoded text (the file's lines end with CR LF, or enough was
+  // left out before it). From the first one that would start later (an
+  // LF-only file) the code text goes on in a text of its own, made to
+  // the size it needs.
+  std::vector<int32_t>& file_lines = result.source.file_lines;
+  const std::u16string_view rest = std::u16string_view(text).substr(code_start);
+  file_lines.reserve(static_cast<size_t>(std::count(rest.begin(), rest.end(), u'\n')) + 1);
   std::u16string code;
-  if (!in_place) code.resize(code_size);
-  char16_t* const first = in_place ? decoded.text.data() : code.data();
-  char16_t* out = first;
-  for (size_t i = header.code_begin; i < lines.size(); ++i) {
-    if (!is_code[i]) continue;
-    if (!result.source.file_lines.empty()) {
-      *out++ = u'\r';
-      *out++ = u'\n';
+  bool in_place = true;
+  char16_t* out = text.data();
+  size_t size = 0;
+  size_t index = header.code_begin;
+  for (next = code_start; next < text.size(); ++index) {
+    const size_t start = next;
+    std::u16string_view line = FileLineAt(text, next, next);
+    if (!IsCode(line)) continue;
+    const size_t at = size + (file_lines.empty() ? 0 : 2);
+    if (in_place && at > start) {
+      code.resize(size + CodeSizeFrom(text, start));
+      std::copy(text.data(), text.data() + size, code.data());
+      out = code.data();
+      in_place = false;
     }
-    if (out != lines[i].data()) std::copy(lines[i].begin(), lines[i].end(), out);  // never past what is still to be read
-    out += lines[i].size();
-    result.source.file_lines.push_back(static_cast<int32_t>(i + 1));
+    if (!file_lines.empty()) {
+      out[size] = u'\r';
+      out[size + 1] = u'\n';
+    }
+    if (out + at != line.data()) std::copy(line.begin(), line.end(), out + at);  // never past what is still to be read
+    size = at + line.size();
+    file_lines.push_back(static_cast<int32_t>(index + 1));
   }
   if (in_place) {
-    decoded.text.resize(code_size);
-    code = std::move(decoded.text);
+    text.resize(size);
+    code = std::move(text);
   }
   result.source.code_text = std::move(code);
   result.ok = true;

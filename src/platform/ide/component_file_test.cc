@@ -30,6 +30,9 @@ TEST(ComponentFileTest, HeadersAndAttributesAreNotCode) {
        {u"x = 1\r\ny\r= 2", {2, 3}, u"M"}},
       // The code text is longer than the file's lines from the second on.
       {"LF only and nothing left out", "a\nbc\n\nd", {u"a\r\nbc\r\n\r\nd", {1, 2, 3, 4}, u""}},
+      // Left out after the code text no longer fits where it lies.
+      {"LF only, then an attribute and padding", "a\nbc\nAttribute x = 1\n" + std::string(2, '\0') + "\nd\n",
+       {u"a\r\nbc\r\nd", {1, 2, 5}, u""}},
       {"LF only, catching up with a header", "Attribute VB_Name = \"M\"\n" + std::string(30, '\n') + "x\n",
        [] {
          Expected e{u"", {}, u"M"};

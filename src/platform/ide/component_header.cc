@@ -131,7 +131,11 @@ std::optional<std::string> NotSourceText(std::string_view bytes) {
   return std::nullopt;
 }
 
-bool IsAttributeLine(std::u16string_view line) { return FirstWordIs(line, u"Attribute", true); }
+bool IsAttributeLine(std::u16string_view line) {
+  // Most lines are code: their first character tells.
+  std::u16string_view t = Blanks(line);
+  return !t.empty() && (t[0] | 0x20) == u'a' && FirstWordIs(t, u"Attribute", true);
+}
 
 bool HeaderParser::Feed(std::u16string_view line) {
   const size_t index = index_++;

@@ -129,14 +129,24 @@ void Project::Name(const std::u16string& name) {
   if (ide) ide->project_events()->ItemRenamed.Raise(shared_from_this(), old);
 }
 
+const SectionValues& Project::Sections() {
+  if (!sections_ || sections_revision_ != lines_.revision()) {
+    sections_.emplace(lines_);
+    sections_revision_ = lines_.revision();
+  }
+  return *sections_;
+}
+
 std::u16string Project::ReadProperty(const std::u16string& section, const std::u16string& key) {
-  if (auto value = ReadSectionValue(lines_, section, key)) return *value;
+  if (auto value = Sections().Find(section, key)) return *value;
   throw Invalid(u"The project '" + name_ + u"' has no property '" + key + u"' in section '" + section + u"'.");
 }
 
 void Project::WriteProperty(const std::u16string& section, const std::u16string& key, const std::u16string& value) {
-  if (ReadSectionValue(lines_, section, key) == value) return;
+  if (Sections().Find(section, key) == value) return;
   WriteSectionValue(lines_, section, key, value);
+  sections_->Set(section, key, value);
+  sections_revision_ = lines_.revision();
   dirty_ = true;
 }
 

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,8 @@ class Project final : public vbide::VBProject, public std::enable_shared_from_th
   // The component of `entry`, with the stamp of its file; nullptr and
   // the problem when it cannot be loaded.
   std::shared_ptr<Component> Load(const ProjectEntry& entry, std::string* problem, os::FileStamp* stamp);
+  // The extended properties of the project file's lines as they are now.
+  const SectionValues& Sections();
   std::optional<size_t> EntryLine(const Component& component) const;
   size_t NewEntryLine() const;
 
@@ -86,6 +89,8 @@ class Project final : public vbide::VBProject, public std::enable_shared_from_th
   std::filesystem::path file_;
   std::filesystem::path folder_;  // the file's
   TextLines lines_;
+  std::optional<SectionValues> sections_;  // of lines_ at sections_revision_
+  uint64_t sections_revision_ = 0;
   std::u16string name_;
   std::u16string type_;
   bool dirty_ = false;

@@ -205,24 +205,47 @@ bool RenameComponentReferences(TextLines& lines, std::u16string_view old_name, s
   return changed;
 }
 
-std::optional<std::u16string> ReadSectionValue(const TextLines& lines, std::u16string_view section,
-                                               std::u16string_view key) {
-  bool in_section = false;
+SectionValues::SectionValues(const TextLines& lines) {
+  std::optional<std::u16string> section;  // none before the first section line
   for (size_t i = 0; i < lines.size(); ++i) {
     std::u16string text = lines.Text(i);
     if (IsSectionLine(text)) {
-      in_section = com::EqualsNoCase(SectionName(text), section);
+      section = std::u16string(SectionName(text));
       continue;
     }
     std::u16string_view k, value;
-    if (!in_section || !SplitKeyValue(text, &k, &value) || !com::EqualsNoCase(k, key)) continue;
+    if (!section || !SplitKeyValue(text, &k, &value)) continue;
+    Entry entry{*section, std::u16string(k), std::u16string(value)};
     if (!value.empty() && value.front() == u'"') {
       std::u16string_view rest;
-      if (auto parsed = ParseQuotedValue(value, &rest); parsed && com::Trim(rest).empty()) return parsed;
+      if (auto parsed = ParseQuotedValue(value, &rest); parsed && com::Trim(rest).empty()) entry.value = std::move(*parsed);
     }
-    return std::u16string(value);
+    entries_.push_back(std::move(entry));
   }
-  return std::nullopt;
+}
+
+size_t SectionValues::IndexOf(std::u16string_view section, std::u16string_view key) const {
+  size_t i = 0;
+  while (i < entries_.size() &&
+         !(com::EqualsNoCase(entries_[i].key, key) && com::EqualsNoCase(entries_[i].section, section))) {
+    ++i;
+  }
+  return i;
+}
+
+std::optional<std::u16string> SectionValues::Find(std::u16string_view section, std::u16string_view key) const {
+  size_t i = IndexOf(section, key);
+  if (i == entries_.size()) return std::nullopt;
+  return entries_[i].value;
+}
+
+void SectionValues::Set(std::u16string_view section, std::u16string_view key, std::u16string_view value) {
+  size_t i = IndexOf(section, key);
+  if (i == entries_.size()) {
+    entries_.push_back({std::u16string(section), std::u16string(key), std::u16string(value)});
+  } else {
+    entries_[i].value = value;
+  }
 }
 
 void WriteSectionValue(TextLines& lines, std::u16string_view section, std::u16string_view key,

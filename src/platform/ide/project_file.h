@@ -43,10 +43,24 @@ std::u16string_view EntryKey(EntryKind kind);
 // project; they follow its rename. Returns whether a line changed.
 bool RenameComponentReferences(TextLines& lines, std::u16string_view old_name, std::u16string_view new_name);
 
-// Extended properties: the value of `key` in `[section]`, compared without
-// regard to case.
-std::optional<std::u16string> ReadSectionValue(const TextLines& lines, std::u16string_view section,
-                                               std::u16string_view key);
+// Extended properties: the key lines of every [section], decoded once for
+// many lookups. Find gives the value of `key` in `[section]`, both compared
+// without regard to case, from the first such line.
+class SectionValues {
+ public:
+  explicit SectionValues(const TextLines& lines);
+  std::optional<std::u16string> Find(std::u16string_view section, std::u16string_view key) const;
+  // Follows WriteSectionValue of the same value to the lines, which reads
+  // back as written: the first such key line gets it, or a new one.
+  void Set(std::u16string_view section, std::u16string_view key, std::u16string_view value);
+
+ private:
+  struct Entry {
+    std::u16string section, key, value;
+  };
+  size_t IndexOf(std::u16string_view section, std::u16string_view key) const;  // size() when none
+  std::vector<Entry> entries_;
+};
 // Replaces or adds the key, adding the section at the end when missing.
 // com::Error 5 for a section or key that cannot be written as such a line.
 void WriteSectionValue(TextLines& lines, std::u16string_view section, std::u16string_view key,

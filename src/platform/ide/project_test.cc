@@ -147,6 +147,44 @@ TEST_F(IdeTest, ProjectPropertySavesOnlyItsLines) {
   EXPECT_NE(dir_.Read("Inventory.vbp").find("[Quillbeck]\r\nFW-TypeName=;Forms;\r\n"), std::string::npos);
 }
 
+// The project keeps its file's properties decoded between reads: after
+// every write, and in a file with a section twice, each read gives what
+// the saved file gives.
+TEST_F(IdeTest, ProjectPropertyReadsFollowEveryWrite) {
+  WriteInventory(dir_, kProject + "[Quillbeck]\r\nA=1\r\n[Other]\r\nB=x\r\n[QUILLBECK]\r\nB=\"2\"\r\n");
+  auto project = ide_->OpenProject(dir_.path() / "Inventory.vbp");
+  struct Write {
+    std::u16string section, key, value;
+  };
+  const Write writes[] = {
+      {u"", u"", u""},  // none: as opened
+      {u"quillbeck", u"b", u"3"},
+      {u"Quillbeck", u"A", u""},
+      {u"New", u"K", u"\"q\""},
+      {u"Other", u"B", u"two\r\nlines"},
+      {u"Quillbeck", u"B", u"3"},
+      {u"QUILLBECK", u"b", u"\u20ac"},
+  };
+  const std::pair<std::u16string, std::u16string> reads[] = {
+      {u"Quillbeck", u"A"}, {u"Quillbeck", u"B"}, {u"Other", u"B"}, {u"New", u"K"}, {u"Other", u"A"},
+      {u"MS Transaction Server", u"AutoRefresh"}};
+  for (const Write& write : writes) {
+    SCOPED_TRACE(Utf8(write.section + u"." + write.key + u"=" + write.value));
+    if (!write.key.empty()) project->WriteProperty(write.section, write.key, write.value);
+    if (write.key == u"A") project->Name(u"Renamed");  // other lines change too
+    project->Save();
+    SectionValues saved(TextLines::Parse(dir_.Read("Inventory.vbp")));
+    for (const auto& [section, key] : reads) {
+      SCOPED_TRACE(Utf8(section + u"." + key));
+      std::optional<std::u16string> read;
+      int32_t error = ErrorNumber([&] { read = project->ReadProperty(section, key); });
+      EXPECT_EQ(error, read ? 0 : 5);
+      EXPECT_EQ(read, saved.Find(section, key));
+    }
+  }
+  EXPECT_EQ(project->ReadProperty(u"Quillbeck", u"B"), u"\u20ac");
+}
+
 TEST_F(IdeTest, PropertyValuesRoundTripThroughTheFiles) {
   OpenInventory();
   const std::u16string values[] = {u"", u"\"quoted\"", u"two\r\nlines", u"\u20ac \u4e2d", u" x=y; [z] "};

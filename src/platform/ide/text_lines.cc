@@ -1,5 +1,7 @@
 #include "platform/ide/text_lines.h"
 
+#include <atomic>
+
 namespace ide {
 namespace {
 
@@ -14,8 +16,14 @@ com::TextEncoding DetectEncoding(std::string_view bytes) {
   return com::TextEncoding::kAnsi;
 }
 
+void TextLines::Revised() {
+  static std::atomic<uint64_t> last{0};
+  revision_ = ++last;
+}
+
 TextLines TextLines::Parse(std::string_view bytes, const CodePage& code_page) {
   TextLines lines;
+  lines.Revised();
   lines.encoding_ = DetectEncoding(bytes);
   lines.code_page_ = code_page;
   if (lines.encoding_ == com::TextEncoding::kUtf8Bom) {
@@ -38,6 +46,7 @@ TextLines TextLines::Parse(std::string_view bytes, const CodePage& code_page) {
 
 TextLines TextLines::FromText(std::u16string_view text, com::TextEncoding encoding, const CodePage& code_page) {
   TextLines lines;
+  lines.Revised();
   lines.encoding_ = encoding;
   lines.code_page_ = code_page;
   if (encoding == com::TextEncoding::kUtf8Bom) lines.bom_ = std::string(kBom);
@@ -68,7 +77,10 @@ std::u16string TextLines::Text(size_t index) const {
   return Decode(raw);
 }
 
-void TextLines::Set(size_t index, std::u16string_view text) { lines_.at(index).raw = Encode(text); }
+void TextLines::Set(size_t index, std::u16string_view text) {
+  lines_.at(index).raw = Encode(text);
+  Revised();
+}
 
 std::string TextLines::NewLineEnd() const {
   for (const Line& line : lines_) {
@@ -78,6 +90,7 @@ std::string TextLines::NewLineEnd() const {
 }
 
 void TextLines::Insert(size_t index, std::u16string_view text) {
+  Revised();
   if (index > lines_.size()) index = lines_.size();
   std::string end = NewLineEnd();
   if (index == lines_.size() && !lines_.empty() && lines_.back().end.empty()) {
@@ -92,6 +105,7 @@ void TextLines::Insert(size_t index, std::u16string_view text) {
 
 void TextLines::Erase(size_t index) {
   if (index >= lines_.size()) return;
+  Revised();
   bool was_last_without_end = index + 1 == lines_.size() && lines_[index].end.empty();
   lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(index));
   if (was_last_without_end && !lines_.empty()) lines_.back().end.clear();

@@ -41,6 +41,9 @@ class TextLines {
   bool ReadsBackAlike() const;
 
   std::string Bytes() const;
+  // Differs from every earlier revision of any lines whenever these lines
+  // changed, so that what was read from them can be kept until then.
+  uint64_t revision() const { return revision_; }
   com::TextEncoding encoding() const { return encoding_; }
   const CodePage& code_page() const { return code_page_; }
 
@@ -53,11 +56,13 @@ class TextLines {
   std::string NewLineEnd() const;
 
   std::u16string Decode(std::string_view raw) const;
+  void Revised();
 
   com::TextEncoding encoding_ = com::TextEncoding::kAnsi;
   CodePage code_page_;
   std::string bom_;
   std::vector<Line> lines_;
+  uint64_t revision_ = 0;
 };
 
 com::TextEncoding DetectEncoding(std::string_view bytes);
