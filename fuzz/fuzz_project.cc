@@ -48,10 +48,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   ide::TextLines reread = ide::TextLines::Parse(changed.Bytes());
-  auto back = ide::ReadSectionValue(reread, section, u"FW-TypeName");
+  auto back = ide::SectionValues(reread).Find(section, u"FW-TypeName");
   // An earlier line of the same section and key wins on reading; only a
   // file without one must give the value back.
-  if (!ide::ReadSectionValue(lines, section, u"FW-TypeName")) {
+  if (!ide::SectionValues(lines).Find(section, u"FW-TypeName")) {
     Check(back.has_value() && *back == value, "a written project property did not read back");
   }
 
