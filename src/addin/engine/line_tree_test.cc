@@ -209,6 +209,25 @@ TEST(LineTreeTest, SameTreeWhoeverMakesTheProcessedTexts) {
   }
 }
 
+// Lines of their own (each in its own arena, as a caller may make them):
+// a block start that no parent holds still stands as the current level,
+// and lines go under it, while the build runs.
+TEST(LineTreeTest, LevelsNoParentHoldsLiveThroughTheBuild) {
+  clsStack lines;
+  const std::u16string_view texts[] = {u"Enum E", u"Private x", u"y = 1", u"End Enum", u"Case 1", u"z", u"End Sub"};
+  for (size_t i = std::size(texts); i-- > 0;) {
+    lines.Push(MakeLine(std::u16string(texts[i]), com::DecimalText(static_cast<int64_t>(i))));
+  }
+  auto root = NewLine();
+  clsStack blocks;
+  BuildLineTree(lines, root, blocks, Without(&DisplayOptions::ShowEnums));
+  EXPECT_EQ(testing::Outline(*root),
+            "NO START SELECT <err> #S4\n"
+            "z <default> #5\n"
+            "NO START sub <err> #I6\n");
+  EXPECT_EQ(blocks.Count(), 0);
+}
+
 TEST(LineTreeTest, ManyStatementsOnOneLineStopSplittingAtTheCap) {
   std::u16string line = u"a";
   for (int i = 1; i < 150; ++i) line += u": a";

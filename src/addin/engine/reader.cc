@@ -151,29 +151,34 @@ size_t ProcessText(std::u16string_view statement, char16_t* p) {
   }
   const std::u16string_view text(p, size);  // sees the changes made through p
   if (quote) {
-    // Doubled quotes first: escaped quotes and empty literals alike. A
-    // replacement never creates a new pair, so one pass is enough.
-    for (size_t i = 0; i + 1 < size; ++i) {
-      if (p[i] == u'"' && p[i + 1] == u'"') p[i] = p[i + 1] = u' ';
-    }
-    // Then each literal from its opening to its closing quote. An opening
-    // quote without a closing one, and its tail, stay as they are.
-    size_t open = text.find(u'"');
-    while (open != std::u16string_view::npos) {
-      size_t close = text.find(u'"', open + 1);
-      if (close == std::u16string_view::npos) break;
-      std::fill(p + open, p + close + 1, u' ');
-      open = text.find(u'"', close + 1);
+    // Each literal from its opening to its closing quote, and doubled
+    // quotes wherever they are: escaped quotes and empty literals alike.
+    // An opening quote without a closing one, and its tail, stay as they
+    // are but for the doubled quotes in it.
+    size_t open = std::u16string_view::npos;
+    for (size_t i = com::FindChar(text, u'"'); i != std::u16string_view::npos; i = com::FindChar(text, u'"', i + 1)) {
+      if (i + 1 < size && p[i + 1] == u'"') {
+        p[i] = p[i + 1] = u' ';
+        ++i;
+      } else if (open == std::u16string_view::npos) {
+        open = i;
+      } else {
+        std::fill(p + open, p + i + 1, u' ');
+        open = std::u16string_view::npos;
+      }
     }
   }
-  if (apostrophe) size = std::min(size, text.find(u'\''));
+  if (apostrophe) size = std::min(size, com::FindChar(text, u'\''));
   const std::u16string_view kept = text.substr(0, size);
   if (size > 0 && p[0] >= u'0' && p[0] <= u'9') {
     if (size_t space = kept.find(u' '); space != std::u16string_view::npos) std::fill(p, p + space, u' ');
   }
   if (colon) {
-    for (size_t i = kept.find(u":="); i != std::u16string_view::npos; i = kept.find(u":=", i + 2)) {
-      p[i] = p[i + 1] = u' ';
+    for (size_t i = com::FindChar(kept, u':'); i != std::u16string_view::npos; i = com::FindChar(kept, u':', i + 1)) {
+      if (i + 1 < size && p[i + 1] == u'=') {
+        p[i] = p[i + 1] = u' ';
+        ++i;
+      }
     }
   }
   return size;

@@ -44,6 +44,12 @@ TEST(ReaderTest, ProcessedTextTable) {
       {u"10 x = 1", u"   x = 1"},
       {u"10", u"10"},
       {u"If A Then B", u"if a then b"},
+      {u"x = \"a\"\"b\" & \"c\"", u"x =        &    "},
+      {u"x = \"ab\"\"c", u"x = \"ab  c"},
+      {u"x = \"\"\"", u"x =   \""},
+      {u"x = \"it's\" ' c", u"x =        "},
+      {u"f a:=1, b:=2", u"f a  1, b  2"},
+      {u"x ::= 1 ' y:=2", u"x :   1 "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(com::ToUtf8(c.statement));
