@@ -60,7 +60,7 @@ class clsLine final : public com::Object {
   // ChildCount() - 1 hold the children, further slots are empty.
   std::vector<std::shared_ptr<clsLine>> Children() const;
   // The same children without the copy, to read while this line lives.
-  std::span<clsLine* const> ChildList() const { return {slots_.get(), static_cast<size_t>(child_count_)}; }
+  std::span<clsLine* const> ChildList() const { return {slots_, static_cast<size_t>(child_count_)}; }
 
   // The child in slot `index`; empty beyond the children. Setting replaces
   // the reference and changes nothing else (neither ChildCount nor the
@@ -95,9 +95,10 @@ class clsLine final : public com::Object {
   // A parent in this line's arena lives as long as the line; whether one
   // in another arena still lives, the arena's table of them tells.
   clsLine* parent_ = nullptr;
-  // Only the slots in use (and any set beyond them) are stored; the
-  // capacity is kept as a number so Children() reports it as VB would.
-  std::unique_ptr<clsLine*[]> slots_;
+  // Only the slots in use (and any set beyond them) are stored, in room the
+  // arena gives; the capacity is kept as a number so Children() reports
+  // it as VB would.
+  clsLine** slots_ = nullptr;
   LineBlocks* arena_ = nullptr;
   int32_t child_count_ = 0;
   int32_t capacity_ = kChildGrowth;
