@@ -1,6 +1,9 @@
 #include "addin/engine/cls_line.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
 #include <cstddef>
 #include <unordered_map>
 #include <utility>
@@ -63,6 +66,40 @@ class LineBlocks : public std::enable_shared_from_this<LineBlocks> {
     return line;
   }
 
+  // Room for `room` child slots, a power of two. Small rooms come from
+  // chunks that go with the arena, and a room given back is used again for
+  // the next of its size; large ones are allocated on their own.
+  clsLine** NewSlots(size_t room) {
+    if (room > kMostPooledSlots) return new clsLine*[room];
+    clsLine**& free = free_slots_[std::countr_zero(room)];
+    if (free) {
+      clsLine** slots = free;
+      std::memcpy(&free, slots, sizeof(free));
+      return slots;
+    }
+    if (chunk_left_ < room) {
+      size_t size = std::clamp(chunk_size_ * 4, room, kSlotChunk);
+      slot_chunks_.push_back(std::make_unique_for_overwrite<clsLine*[]>(size));
+      chunk_next_ = slot_chunks_.back().get();
+      chunk_left_ = size;
+      chunk_size_ = size;
+    }
+    clsLine** slots = chunk_next_;
+    chunk_next_ += room;
+    chunk_left_ -= room;
+    return slots;
+  }
+  void FreeSlots(clsLine** slots, size_t room) {
+    if (room > kMostPooledSlots) {
+      delete[] slots;
+      return;
+    }
+    clsLine**& free = free_slots_[std::countr_zero(room)];
+    std::memcpy(slots, &free, sizeof(free));
+    free = slots;
+  }
+  static constexpr size_t kMostPooledSlots = 2;
+
   // A line of another arena in one more slot of this arena's lines.
   void Keep(const clsLine* line) {
     Kept& kept = kept_[line];
@@ -91,10 +128,19 @@ class LineBlocks : public std::enable_shared_from_this<LineBlocks> {
   std::vector<std::pair<clsLine*, size_t>> blocks_;  // first line, room
   size_t used_ = 0;                                  // lines in the last block
   std::unordered_map<const clsLine*, Kept> kept_;
+  static constexpr size_t kSlotChunk = 512;
+  std::vector<std::unique_ptr<clsLine*[]>> slot_chunks_;
+  clsLine** chunk_next_ = nullptr;
+  size_t chunk_left_ = 0;
+  size_t chunk_size_ = 1;
+  std::array<clsLine**, std::countr_zero(kMostPooledSlots) + 1> free_slots_{};  // by log2 of the room
 };
 
-// The arena goes with its lines; what they keep elsewhere it releases.
-clsLine::~clsLine() = default;
+// The arena goes with its lines and their small rooms of slots; what they
+// keep elsewhere it releases.
+clsLine::~clsLine() {
+  if (SlotsRoom() > LineBlocks::kMostPooledSlots) delete[] slots_;
+}
 
 std::shared_ptr<clsLine> clsLine::Self() const {
   return std::shared_ptr<clsLine>(arena_->shared_from_this(), const_cast<clsLine*>(this));
@@ -134,14 +180,15 @@ void clsLine::Store(size_t index, clsLine* line) {
 
 void clsLine::ResizeSlots(size_t size) {
   for (size_t i = size; i < slots_size_; ++i) Store(i, nullptr);
-  if (size > slots_room_) {
-    size_t room = std::max({size, kFirstSlots, 2 * static_cast<size_t>(slots_room_)});
-    auto slots = std::make_unique<clsLine*[]>(room);
-    std::copy_n(slots_.get(), slots_size_, slots.get());
-    slots_ = std::move(slots);
-    slots_room_ = static_cast<uint32_t>(room);
+  if (size > SlotsRoom()) {
+    size_t room = std::bit_ceil(std::max({size, kFirstSlots, 2 * SlotsRoom()}));
+    clsLine** slots = arena_->NewSlots(room);
+    std::copy_n(slots_, slots_size_, slots);
+    if (slots_) arena_->FreeSlots(slots_, SlotsRoom());
+    slots_ = slots;
+    room_bits_ = static_cast<uint32_t>(std::countr_zero(room) + 1);
   }
-  std::fill(slots_.get() + std::min<size_t>(slots_size_, size), slots_.get() + size, nullptr);
+  std::fill(slots_ + std::min<size_t>(slots_size_, size), slots_ + size, nullptr);
   slots_size_ = static_cast<uint32_t>(size);
 }
 
@@ -152,7 +199,7 @@ void clsLine::ChildCount(int32_t count) {
 }
 
 std::vector<std::shared_ptr<clsLine>> clsLine::Children() const {
-  std::vector<std::shared_ptr<clsLine>> copy(capacity_);
+  std::vector<std::shared_ptr<clsLine>> copy(static_cast<size_t>(Capacity()));
   for (size_t i = 0; i < slots_size_; ++i) {
     if (slots_[i]) copy[i] = slots_[i]->Self();
   }
@@ -160,7 +207,7 @@ std::vector<std::shared_ptr<clsLine>> clsLine::Children() const {
 }
 
 void clsLine::CheckSlot(int32_t index) const {
-  if (index < 0 || index >= capacity_) throw com::Error(com::kErrSubscriptOutOfRange, u"clsLine", u"Subscript out of range");
+  if (index < 0 || index >= Capacity()) throw com::Error(com::kErrSubscriptOutOfRange, u"clsLine", u"Subscript out of range");
 }
 
 std::shared_ptr<clsLine> clsLine::Child(int32_t index) const {
@@ -176,7 +223,7 @@ void clsLine::Child(int32_t index, std::shared_ptr<clsLine> line) {
 }
 
 void clsLine::Add(const std::shared_ptr<clsLine>& line) {
-  if (child_count_ >= capacity_ - 1) capacity_ += kChildGrowth;
+  if (child_count_ >= Capacity() - 1) ++capacity_steps_;
   line->SetParent(this);
   if (static_cast<size_t>(child_count_) >= slots_size_) ResizeSlots(child_count_ + 1);
   Store(child_count_, line.get());

@@ -26,6 +26,38 @@ TEST(ClsLineTest, ChildrenStayInOrderAcrossGrowth) {
   EXPECT_EQ(children[1000], nullptr);
 }
 
+// Lines of one arena take their child slots from it, and room a line grew
+// out of goes to the next line that needs as much: no line may see
+// another's children.
+TEST(ClsLineTest, RoomOfSlotsIsUsedAgainByOtherLines) {
+  auto root = NewLine();
+  std::vector<std::shared_ptr<clsLine>> parents;
+  for (int i = 0; i < 6; ++i) parents.push_back(LineArena::NewLineBeside(*root));
+  for (int round = 0; round < 5; ++round) {
+    for (int p = 0; p < 6; ++p) {
+      if (round <= p) parents[p]->Add(Named(10 * p + round));
+    }
+  }
+  parents[5]->ClearChildren();
+  parents[5]->Add(Named(99));
+  parents[4]->ChildCount(1);
+  parents[3]->Child(7, Named(37));
+  for (int p = 0; p < 6; ++p) {
+    SCOPED_TRACE(p);
+    std::vector<std::u16string_view> ids;
+    for (const clsLine* child : parents[p]->ChildList()) ids.push_back(child->LineID);
+    std::vector<std::u16string> expected;
+    if (p == 5) {
+      expected = {u"99"};
+    } else {
+      for (int round = 0; round < (p == 4 ? 1 : std::min(p + 1, 5)); ++round) expected.push_back(com::DecimalText(10 * p + round));
+    }
+    EXPECT_EQ(ids, std::vector<std::u16string_view>(expected.begin(), expected.end()));
+  }
+  EXPECT_EQ(parents[3]->Child(7)->LineID, u"37");
+  EXPECT_EQ(parents[3]->Child(6), nullptr);
+}
+
 TEST(ClsLineTest, CapacityGrowsByFiftyWhenOneSlotIsLeft) {
   auto parent = NewLine();
   EXPECT_EQ(parent->Capacity(), 50);

@@ -55,7 +55,7 @@ void LineTreeBuilder::Declaration(Statement& s, Keyword kind) {
 void LineTreeBuilder::Variable(Statement& s) {
   if (blocks_.Contains(u"end enum"sv) || blocks_.Contains(u"end type"sv)) {
     Attach(s, errColor);  // a declaration inside an open Enum or Type block
-  } else if (s.second == u"const"sv) {
+  } else if (s.Second() == u"const"sv) {
     Attach(s, constColor, options_.ShowConstants);  // Global Const
   } else {
     Attach(s, dimColor, options_.ShowVariables);
@@ -64,7 +64,7 @@ void LineTreeBuilder::Variable(Statement& s) {
 
 void LineTreeBuilder::Scoped(Statement& s) {
   // Decided before the new processed text replaces the one P may lie in.
-  const bool reclassified = std::ranges::find(kReclassifiedAfterScope, s.second) != kReclassifiedAfterScope.end();
+  const bool reclassified = std::ranges::find(kReclassifiedAfterScope, s.Second()) != kReclassifiedAfterScope.end();
   s.line->LCaseContent = texts_.Add({s.p.substr(s.word.size() + 1), u" "sv});
   if (reclassified) {
     lines_.Push(s.line);

@@ -102,12 +102,11 @@ Keyword Classify(std::u16string_view w) {
 }
 
 // An If (or #If) is a block If when nothing follows its last "then"; with
-// no "then" at all, what follows the keyword counts.
+// no "then" at all, what follows the keyword counts. Either way it is one
+// when the text ends with "then", and otherwise only when nothing follows
+// the keyword (which leaves no room for a "then").
 bool IsBlockIf(std::u16string_view p) {
-  size_t then = p.rfind(u"then"sv);
-  std::u16string_view rest = then == std::u16string_view::npos ? p.substr(std::min<size_t>(3, p.size()))
-                                                               : p.substr(then + 4);
-  return com::Trim(rest).empty();
+  return com::RTrim(p).ends_with(u"then"sv) || com::Trim(p.substr(std::min<size_t>(3, p.size()))).empty();
 }
 
 // Each statement split off a line carries one more "@~" before the line's
@@ -171,22 +170,23 @@ void BuildLineTree(clsStack& line_stack, const std::shared_ptr<clsLine>& root, c
 
 LineTreeBuilder::LineTreeBuilder(clsStack& lines, const std::shared_ptr<clsLine>& root, clsStack& blocks,
                                  const DisplayOptions& options)
-    : lines_(lines), blocks_(blocks), options_(options), levels_{root} {}
+    : lines_(lines), blocks_(blocks), options_(options), levels_{root.get()} {}
 
 void LineTreeBuilder::Run() {
   while (lines_.Count() > 0) {
     com::Variant item = lines_.Pop();
-    if (!item.IsObject() || !item.ObjectRef()) continue;
+    if (!item.IsObject()) continue;
     // clsLine is final: comparing the type is enough, and cheaper than a cast that searches.
-    const com::Object& object = *item.ObjectRef();
-    if (typeid(object) == typeid(clsLine)) Process(std::static_pointer_cast<clsLine>(item.TakeObject()));
+    const com::Object* object = item.ObjectRef().get();
+    if (!object || typeid(*object) != typeid(clsLine)) continue;
+    Statement s;
+    s.line = std::static_pointer_cast<clsLine>(item.TakeObject());
+    Process(s);
   }
   CloseOpenBlocks();
 }
 
-void LineTreeBuilder::Process(std::shared_ptr<clsLine> statement) {
-  Statement s;
-  s.line = std::move(statement);
+void LineTreeBuilder::Process(Statement& s) {
   const clsLine* line = s.line.get();
   // P is the processed text trimmed, plus a space. Several statements on
   // one line: the rest after the first colon goes back on the line stack,
@@ -205,7 +205,8 @@ void LineTreeBuilder::Process(std::shared_ptr<clsLine> statement) {
   s.colon = com::FindChar(lcase, u':');
   if (s.colon == std::u16string_view::npos || SplitDepth(line->LineID) >= kMaxStatementsPerLine - 1) {
     s.colon = std::u16string_view::npos;
-    p = com::Trim(lcase);
+    // Most processed texts have no spaces to trim.
+    p = !lcase.empty() && lcase.front() != u' ' && lcase.back() != u' ' ? lcase : com::Trim(lcase);
   } else {
     SharedText rest_content = line->LineContent.Suffix(s.colon + 1);
     if (rest_content.size() > 1) {  // a bare label's colon leaves nothing to process
@@ -245,13 +246,21 @@ void LineTreeBuilder::SplitWords(Statement& s) {
   if (p.size() == 1) return;
   size_t first_end = 0;
   while (p[first_end] != u' ') ++first_end;
-  size_t second_end = first_end + 1;
-  while (second_end < p.size() && p[second_end] != u' ') ++second_end;
-  s.second = p.substr(first_end + 1, second_end - first_end - 1);
-  const std::u16string_view second = s.second;
   // As FirstWord: a Type member such as "name as string" has no keyword.
-  if (second.size() == 2 && com::LowerChar(second[0]) == u'a' && com::LowerChar(second[1]) == u's') return;
+  // P ends with a space, so a second word of two letters has one after it.
+  const size_t second = first_end + 1;
+  if (second + 2 < p.size() && p[second + 2] == u' ' && com::LowerChar(p[second]) == u'a' &&
+      com::LowerChar(p[second + 1]) == u's') {
+    return;
+  }
   s.word = p.substr(0, first_end);
+}
+
+std::u16string_view LineTreeBuilder::Statement::Second() const {
+  const size_t start = word.size() + 1;
+  size_t end = start;
+  while (end < p.size() && p[end] != u' ') ++end;
+  return p.substr(start, end - start);
 }
 
 // Sort keys and processed texts are read after the build only by the sort
@@ -269,7 +278,8 @@ void LineTreeBuilder::Dispatch(Statement& s) {
   const Keyword kind = Classify(s.word);
   switch (kind) {
     case Keyword::kFor: {
-      std::u16string_view variable = s.second == u"each"sv ? NthWord(s.p, 2) : s.second;
+      const std::u16string_view second = s.Second();
+      std::u16string_view variable = second == u"each"sv ? NthWord(s.p, 2) : second;
       blocks_.Push(Concat(u"next "sv, variable));
       Open(s, startColor);
       return;
@@ -315,19 +325,19 @@ void LineTreeBuilder::Dispatch(Statement& s) {
       if (TopIs(u"end select"sv)) {
         OpenBeside(s, startColor);
       } else {
-        Report(s, u"NO START SELECT"sv, u"S"sv);
+        Report(s, {u"NO START SELECT"sv}, u"S"sv);
       }
       return;
     case Keyword::kElse:
       if (TopIs(u"end if"sv)) {
         OpenBeside(s, startColor);
       } else {
-        Report(s, u"NO START IF"sv, u"I"sv);
+        Report(s, {u"NO START IF"sv}, u"I"sv);
       }
       return;
     case Keyword::kHashElse:
       if (!TopIs(u"#end if"sv)) {
-        Report(s, u"NO START #IF"sv, u"#I"sv);
+        Report(s, {u"NO START #IF"sv}, u"#I"sv);
       } else if (options_.ShowCompiler) {
         SharedText former_key = Parent()->SortBy;
         OpenBeside(s, compilerColor);
@@ -349,14 +359,14 @@ void LineTreeBuilder::Dispatch(Statement& s) {
       } else {
         blocks_.Push(u"do");
         Open(s, startColor);
-        Report(s, u"NO START DO"sv, u"L"sv);
+        Report(s, {u"NO START DO"sv}, u"L"sv);
       }
       return;
     case Keyword::kNext:
       if (blocks_.TopText().starts_with(u"next "sv)) {
         Next(s);
       } else {
-        Report(s, u"NO START FOR"sv, u"N"sv);
+        Report(s, {u"NO START FOR"sv}, u"N"sv);
       }
       return;
     case Keyword::kWend:
@@ -364,12 +374,12 @@ void LineTreeBuilder::Dispatch(Statement& s) {
         Close();
         if (options_.ShowSectionEnd) Attach(s, endColor);
       } else {
-        Report(s, u"NO START WHILE"sv, u"WE"sv);
+        Report(s, {u"NO START WHILE"sv}, u"WE"sv);
       }
       return;
     case Keyword::kHashEnd:
       if (!TopIs(u"#end if"sv)) {
-        Report(s, u"NO START #IF"sv, u"#I"sv);
+        Report(s, {u"NO START #IF"sv}, u"#I"sv);
         return;
       }
       blocks_.Drop();
@@ -408,7 +418,7 @@ void LineTreeBuilder::Other(Statement& s) {
 }
 
 void LineTreeBuilder::End(Statement& s) {
-  const std::u16string_view x = s.second;
+  const std::u16string_view x = s.Second();
   for (auto [marker, block, option] : {std::tuple{u"end enum"sv, u"enum"sv, options_.ShowEnums},
                                        std::tuple{u"end type"sv, u"type"sv, options_.ShowTypes}}) {
     if (!TopIs(marker)) continue;
@@ -416,7 +426,7 @@ void LineTreeBuilder::End(Statement& s) {
     if (x == block) {
       FinishEnumOrType(s, option);
     } else {
-      Report(s, Concat(u"NO START "sv, x), u"I"sv);
+      Report(s, {u"NO START "sv, x}, u"I"sv);
     }
     return;
   }
@@ -426,7 +436,7 @@ void LineTreeBuilder::End(Statement& s) {
   } else if (x.empty()) {
     Attach(s, defaultColor);  // a bare End statement
   } else {
-    Report(s, Concat(u"NO START "sv, x), u"I"sv);
+    Report(s, {u"NO START "sv, x}, u"I"sv);
   }
 }
 
@@ -448,7 +458,7 @@ void LineTreeBuilder::Next(Statement& s) {
       blocks_.Drop();
       MoveUp();
     } else {
-      Report(s, u"ERROR NEXT STATEMENT NESTING"sv, underscores);
+      Report(s, {u"ERROR NEXT STATEMENT NESTING"sv}, underscores);
     }
     if (comma == std::u16string_view::npos) break;
     start = comma + 1;
@@ -468,18 +478,25 @@ void LineTreeBuilder::Attach(Statement& s, int32_t colour, bool show) {
 void LineTreeBuilder::Open(Statement& s, int32_t colour, bool show) {
   if (levels_.size() == 1) KeepProcessedText(s);
   AddBlockStart(s.line, Parent(), colour, show);
-  levels_.push_back(s.line);
+  StandAtLevel(s, show && Parent(), levels_.size());
 }
 
 void LineTreeBuilder::OpenBeside(Statement& s, int32_t colour, bool show) {
   if (levels_.size() <= 2) KeepProcessedText(s);  // it stands at the first level
   if (levels_.size() < 2) {  // nothing to stand beside: a level of its own, not shown
     AddBlockStart(s.line, nullptr, colour, show);
-    levels_.push_back(s.line);
+    StandAtLevel(s, false, levels_.size());
     return;
   }
-  AddBlockStart(s.line, levels_[levels_.size() - 2].get(), colour, show);
-  levels_.back() = s.line;
+  clsLine* beside = levels_[levels_.size() - 2];
+  AddBlockStart(s.line, beside, colour, show);
+  StandAtLevel(s, show && beside, levels_.size() - 1);
+}
+
+void LineTreeBuilder::StandAtLevel(const Statement& s, bool attached, size_t level) {
+  if (!attached) unattached_.push_back(s.line);
+  levels_.resize(level);
+  levels_.push_back(s.line.get());
 }
 
 void LineTreeBuilder::Close() {
@@ -488,13 +505,19 @@ void LineTreeBuilder::Close() {
 }
 
 void LineTreeBuilder::CloseWithSortKey(Statement& s) {
-  const SharedText start_key = Parent()->SortBy;
+  if (levels_.size() > 2) {  // the end line stays below the top level, where no key is read
+    Close();
+    return;
+  }
+  const clsLine* start = Parent();
   Close();
-  if (levels_.size() == 1) s.line->SortBy = texts_.Add({start_key, u"ZZZ"sv});
+  if (levels_.size() == 1) s.line->SortBy = texts_.Add({start->SortBy, u"ZZZ"sv});
 }
 
-void LineTreeBuilder::Report(const Statement& s, std::u16string_view text, std::u16string_view prefix) {
-  AddLine(Parent(), NewLine(*s.line, {text}, Concat(prefix, s.line->LineID)), errColor, true);
+void LineTreeBuilder::Report(const Statement& s, std::initializer_list<std::u16string_view> text,
+                             std::u16string_view prefix) {
+  id_.assign(prefix).append(s.line->LineID);
+  AddLine(Parent(), NewLine(*s.line, text, id_), errColor, true);
 }
 
 std::shared_ptr<clsLine> LineTreeBuilder::NewLine(const clsLine& beside,
@@ -504,7 +527,9 @@ std::shared_ptr<clsLine> LineTreeBuilder::NewLine(const clsLine& beside,
   joined_.clear();
   for (std::u16string_view part : parts) joined_.append(part);
   for (const MadeText& made : made_texts_) {
-    if (!made.content.empty() && made.content == joined_) {
+    const std::u16string_view text = made.content;
+    if (!text.empty() && text.size() == joined_.size() &&
+        std::memcmp(text.data(), joined_.data(), text.size() * sizeof(char16_t)) == 0) {
       line->LineContent = made.content;
       line->LCaseContent = made.lcase;
       return line;
@@ -521,12 +546,14 @@ std::shared_ptr<clsLine> LineTreeBuilder::NewLine(const clsLine& beside,
 void LineTreeBuilder::CloseOpenBlocks() {
   while (blocks_.Count() > 0) {
     if (blocks_.TopText().starts_with(u'#')) return;  // #If blocks may span procedures
-    std::shared_ptr<clsLine> left_open = levels_.back();
+    const clsLine* left_open = levels_.back();
     MoveUp();
-    std::u16string marker = blocks_.Pop().ToText();
-    std::u16string id = u"ERROR~";
-    id.append(Parent()->LineID).append(u"~"sv).append(left_open->LineID);
-    AddLine(Parent(), NewLine(*left_open, {u"ERROR - NO "sv, marker}, id), errColor, true);
+    std::u16string_view marker = blocks_.TopText();
+    std::u16string other;  // an item that is not a string, as text
+    if (marker.empty()) marker = other = blocks_.Top().ToText();
+    id_.assign(u"ERROR~"sv).append(Parent()->LineID).append(u"~"sv).append(left_open->LineID);
+    AddLine(Parent(), NewLine(*left_open, {u"ERROR - NO "sv, marker}, id_), errColor, true);
+    blocks_.Drop();
   }
 }
 

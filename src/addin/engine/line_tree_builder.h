@@ -42,18 +42,21 @@ class LineTreeBuilder {
     std::shared_ptr<clsLine> line;
     std::u16string_view p;      // processed text, trimmed, plus one space
     std::u16string_view word;   // FirstWord of p
-    std::u16string_view second;  // the word after the first in p, as NthWord(p, 1)
     size_t colon = std::u16string::npos;  // the separator colon in the line's texts
     // The line's processed text; made here (in lcase_) when the line came
     // without one, and kept only where it is read later.
     std::u16string_view lcase;
     bool lcase_made = false;
+
+    // The word after `word` in P, as NthWord(p, 1); requires a word.
+    std::u16string_view Second() const;
   };
 
-  void Process(std::shared_ptr<clsLine> statement);
+  // Processes the statement whose line is set.
+  void Process(Statement& s);
   // Gives the line the processed text made for it, when it has none.
   void KeepProcessedText(Statement& s);
-  // Sets the statement's word and second word from its P.
+  // Sets the statement's word from its P.
   void SplitWords(Statement& s);
   void Dispatch(Statement& s);
   void Other(Statement& s);
@@ -67,15 +70,20 @@ class LineTreeBuilder {
   void FinishEnumOrType(Statement& s, bool shown_by_option);
 
   // The current parent is the innermost level; the root never leaves.
-  clsLine* Parent() const { return levels_.back().get(); }
+  clsLine* Parent() const { return levels_.back(); }
   void MoveUp();
 
   void Attach(Statement& s, int32_t colour, bool show = true);
   void Open(Statement& s, int32_t colour, bool show = true);
   void OpenBeside(Statement& s, int32_t colour, bool show = true);
+  // Makes the statement's line the level at `level`, the last; `attached`
+  // tells whether a parent holds it.
+  void StandAtLevel(const Statement& s, bool attached, size_t level);
   void Close();
   void CloseWithSortKey(Statement& s);
-  void Report(const Statement& s, std::u16string_view text, std::u16string_view prefix);
+  // An error line of the text's parts, with the prefix before the
+  // statement's id.
+  void Report(const Statement& s, std::initializer_list<std::u16string_view> text, std::u16string_view prefix);
   void CloseOpenBlocks();
   // A line of the build's own (an error, a directive) in the arena of the
   // statement it comes from, with its texts in the build's arena.
@@ -89,8 +97,13 @@ class LineTreeBuilder {
   const DisplayOptions& options_;
   // The chain of open levels from the root to the current parent. Kept
   // here rather than read back through Parent(), because a block start
-  // that is not shown has no parent but still stands at a level.
-  std::vector<std::shared_ptr<clsLine>> levels_;
+  // that is not shown has no parent but still stands at a level. The root
+  // lives as long as the build, a level attached to its parent as long as
+  // the root (the only line the build detaches is a closed Enum or Type),
+  // and one not attached is held by unattached_.
+  std::vector<clsLine*> levels_;
+  std::vector<std::shared_ptr<clsLine>> unattached_;
+  std::u16string id_;  // the id of an error line, being put together
   std::u16string lcase_;     // the current statement's processed text, when made here
   std::u16string p_buffer_;  // holds the current statement's P, reused
   std::u16string joined_, lower_;  // reused by NewLine

@@ -107,6 +107,29 @@ TEST(LineTreeTest, UnmatchedEnds) {
   }
 }
 
+// An If opens a block when nothing but spaces follows its last "then", or
+// nothing follows the keyword.
+TEST(LineTreeTest, WhichIfsOpenABlock) {
+  struct Case {
+    std::u16string_view line;
+    bool opens;
+  } cases[] = {
+      {u"If x Then", true},          {u"If x Then y = 1", false},       {u"If x Then   ' note", true},
+      {u"If x Then: y = 1", true},   {u"If a Then b Else If c Then", true}, {u"If", true},
+      {u"If x", false},              {u"If xThen", true},               {u"If s = \"then\" Then y", false},
+      {u"If s = \"a\" Then", true}, {u"If x Then y Then z", false},    {u"#If A Then", true},
+      {u"#If A", false},             {u"#If", true},                    {u"If thenx", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(com::ToUtf8(c.line));
+    auto tree = testing::BuildFromText(c.line, Unsorted());
+    const std::string outline = testing::Outline(*tree.root);
+    // An #If is left open on the block stack, an If is reported.
+    EXPECT_EQ(outline.find("ERROR - NO end if") != std::string::npos || tree.block_stack->Count() > 0, c.opens)
+        << outline;
+  }
+}
+
 // Error lines of one text share it; more texts than are remembered at once
 // still each get their own, in both forms.
 TEST(LineTreeTest, RepeatedErrorTextsAreRight) {
@@ -207,6 +230,25 @@ TEST(LineTreeTest, SameTreeWhoeverMakesTheProcessedTexts) {
     EXPECT_EQ(testing::Outline(*made_texts.root), testing::Outline(*read_texts.root));
     EXPECT_EQ(made_texts.block_stack->Count(), read_texts.block_stack->Count());
   }
+}
+
+// Lines of their own (each in its own arena, as a caller may make them):
+// a block start that no parent holds still stands as the current level,
+// and lines go under it, while the build runs.
+TEST(LineTreeTest, LevelsNoParentHoldsLiveThroughTheBuild) {
+  clsStack lines;
+  const std::u16string_view texts[] = {u"Enum E", u"Private x", u"y = 1", u"End Enum", u"Case 1", u"z", u"End Sub"};
+  for (size_t i = std::size(texts); i-- > 0;) {
+    lines.Push(MakeLine(std::u16string(texts[i]), com::DecimalText(static_cast<int64_t>(i))));
+  }
+  auto root = NewLine();
+  clsStack blocks;
+  BuildLineTree(lines, root, blocks, Without(&DisplayOptions::ShowEnums));
+  EXPECT_EQ(testing::Outline(*root),
+            "NO START SELECT <err> #S4\n"
+            "z <default> #5\n"
+            "NO START sub <err> #I6\n");
+  EXPECT_EQ(blocks.Count(), 0);
 }
 
 TEST(LineTreeTest, ManyStatementsOnOneLineStopSplittingAtTheCap) {

@@ -1,5 +1,7 @@
 #include "platform/ide/disk.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <string_view>
 
@@ -41,6 +43,18 @@ bool IsLexicallyNormal(std::string_view path) {
   return true;
 }
 
+// Relative, each part a name: no "." or ".." and no empty part.
+bool IsPlainRelative(std::string_view path) {
+  if (path.empty()) return false;
+  for (size_t begin = 0; begin <= path.size();) {
+    size_t end = std::min(path.find('/', begin), path.size());
+    std::string_view part = path.substr(begin, end - begin);
+    if (part.empty() || part == "." || part == "..") return false;
+    begin = end + 1;
+  }
+  return true;
+}
+
 }  // namespace
 
 fs::path ResolveProjectPath(const fs::path& base_dir, std::u16string_view written) {
@@ -76,6 +90,38 @@ fs::path ResolveProjectPath(const fs::path& base_dir, std::u16string_view writte
     result = found.empty() ? exact : found;
   }
   return result.lexically_normal();
+}
+
+fs::path PathLookup::Resolve(std::u16string_view written) {
+  std::string text = com::ToUtf8(written);
+  std::replace(text.begin(), text.end(), '\\', '/');
+  const std::string& base = base_dir_.native();
+  // Then ResolveProjectPath looks first at the path as written, joined to
+  // the folder, and gives it as it is when it exists.
+  if (!base.empty() && IsLexicallyNormal(base) && IsPlainRelative(text)) {
+    std::string joined = base.back() == '/' ? base + text : base + "/" + text;
+    const size_t name_at = joined.size() - (text.size() - (text.rfind('/') + 1));
+    std::string folder = name_at > 1 ? joined.substr(0, name_at - 1) : "/";
+    if (Lists(folder, std::string_view(joined).substr(name_at))) return fs::path(std::move(joined));
+  }
+  return ResolveProjectPath(base_dir_, written);
+}
+
+bool PathLookup::Lists(const std::string& folder, std::string_view name) {
+  auto [it, fresh] = listings_.try_emplace(folder);
+  std::vector<std::string>& names = it->second;
+  if (fresh) {
+    // The entry types come with the listing; a link, or a type the file
+    // system does not give, is left to ResolveProjectPath.
+    if (DIR* dir = ::opendir(folder.c_str())) {
+      while (const dirent* entry = ::readdir(dir)) {
+        if (entry->d_type == DT_REG || entry->d_type == DT_DIR) names.emplace_back(entry->d_name);
+      }
+      ::closedir(dir);
+    }
+    std::sort(names.begin(), names.end());
+  }
+  return std::binary_search(names.begin(), names.end(), name);
 }
 
 std::u16string ProjectRelativePath(const fs::path& base_dir, const fs::path& target) {

@@ -6,6 +6,9 @@
 
 #include <filesystem>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/os/file_system.h"
 
@@ -24,6 +27,22 @@ void WriteFileAtomic(os::FileSystem& fs, const std::filesystem::path& path, cons
 // each part that does not exist as written is looked up in its folder
 // without regard to case. Parts that match nothing stay as written.
 std::filesystem::path ResolveProjectPath(const std::filesystem::path& base_dir, std::u16string_view written);
+
+// ResolveProjectPath for the many paths of one project: each folder's
+// listing is read once, so that a path found there as written, the common
+// case, takes no look of its own at the disk.
+class PathLookup {
+ public:
+  explicit PathLookup(std::filesystem::path base_dir) : base_dir_(std::move(base_dir)) {}
+  // What ResolveProjectPath(base_dir, written) gives.
+  std::filesystem::path Resolve(std::u16string_view written);
+
+ private:
+  // Whether `folder` lists `name` as a file or a folder (not a link).
+  bool Lists(const std::string& folder, std::string_view name);
+  std::filesystem::path base_dir_;
+  std::unordered_map<std::string, std::vector<std::string>> listings_;  // sorted names
+};
 
 // `target` as a project file writes it: relative to `base_dir` when it
 // lies below it or near it, "\" separated.

@@ -32,13 +32,38 @@ TEST(DiskTest, ProjectPathsFindTheirFiles) {
       {"a.bas\\..\\..\\b.bas", "b.bas"},  // through a file: no such path, read as written
       {"..\\Gone\\C.bas", "Gone/C.bas"},
   };
+  PathLookup lookup(base);  // the same answers, to the letter
   for (const Case& c : cases) {
     SCOPED_TRACE(c.written);
     EXPECT_EQ(ResolveProjectPath(base, com::FromUtf8(c.written)), dir.path() / c.expected);
+    EXPECT_EQ(lookup.Resolve(com::FromUtf8(c.written)).native(),
+              ResolveProjectPath(base, com::FromUtf8(c.written)).native());
   }
   EXPECT_EQ(ResolveProjectPath(base, u""), base);
   std::u16string absolute = com::FromUtf8((dir.path() / "SUB" / "a.BAS").string());
   EXPECT_EQ(ResolveProjectPath("/nowhere", absolute), dir.path() / "sub/a.bas");
+}
+
+// The listing answers for a path that exists as written; anything else is
+// ResolveProjectPath's own look, so both give the same.
+TEST(DiskTest, PathLookupResolvesAsEachPathAlone) {
+  testing::TempDir dir;
+  dir.Write("a.bas", "");
+  dir.Write("Twin.bas", "");
+  dir.Write("twin.bas", "");
+  dir.Write("Forms/f.frm", "");
+  std::filesystem::create_symlink(dir.path() / "gone.bas", dir.path() / "Link.bas");
+  for (const std::filesystem::path& base : {dir.path(), dir.path() / "Forms", std::filesystem::path("/")}) {
+    PathLookup lookup(base);
+    for (const char* written : {"a.bas", "A.BAS", "Twin.bas", "twin.bas", "TWIN.BAS", "Forms\\f.frm",
+                                "forms\\F.FRM", "Forms", "Forms\\", "link.bas", "Link.bas", "Gone\\x.bas",
+                                "..\\a.bas", "a.bas\\x", ""}) {
+      SCOPED_TRACE(base.string() + " " + written);
+      for (int twice = 0; twice < 2; ++twice) {
+        EXPECT_EQ(lookup.Resolve(com::FromUtf8(written)).native(), ResolveProjectPath(base, com::FromUtf8(written)).native());
+      }
+    }
+  }
 }
 
 }  // namespace

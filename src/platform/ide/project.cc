@@ -38,10 +38,11 @@ std::shared_ptr<Project> Project::Open(std::weak_ptr<Ide> ide, const fs::path& v
   // loaded it:
   std::map<std::pair<uint64_t, uint64_t>, size_t> files;  // device and inode
   std::map<std::u16string, size_t> names;                  // lower case
+  PathLookup paths(project->folder_);
   for (const ProjectEntry& entry : info.entries) {
     std::string problem;
     os::FileStamp stamp;
-    auto component = project->Load(entry, &problem, &stamp);
+    auto component = project->Load(entry, paths.Resolve(entry.path), &problem, &stamp);
     if (component) {
       std::u16string name = component->HasCode() ? com::LCase(component->name()) : u"";
       if (auto it = files.find({stamp.device, stamp.inode}); stamp.exists && it != files.end()) {
@@ -64,11 +65,12 @@ std::shared_ptr<Project> Project::Open(std::weak_ptr<Ide> ide, const fs::path& v
   return project;
 }
 
-std::shared_ptr<Component> Project::Load(const ProjectEntry& entry, std::string* problem, os::FileStamp* stamp) {
+std::shared_ptr<Component> Project::Load(const ProjectEntry& entry, fs::path file, std::string* problem,
+                                         os::FileStamp* stamp) {
   Component::Init init;
   init.kind = entry.kind;
   init.type = DefaultType(entry.kind);
-  init.file = ResolveProjectPath(folder(), entry.path);
+  init.file = std::move(file);
   init.entry_path = entry.path;
   auto not_a_file = [&] {
     std::error_code ec;
@@ -254,7 +256,7 @@ std::shared_ptr<Component> Project::AddExisting(const fs::path& given, bool rela
   ProjectEntry entry{*kind, u"", ProjectRelativePath(folder(), file), 0};
   std::string problem;
   os::FileStamp stamp;
-  auto component = Load(entry, &problem, &stamp);
+  auto component = Load(entry, ResolveProjectPath(folder(), entry.path), &problem, &stamp);
   if (!component) throw Invalid(shown + u": " + com::FromUtf8(problem));
   if (component->HasCode()) {
     std::u16string name = component->Name();

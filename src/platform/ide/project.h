@@ -76,9 +76,11 @@ class Project final : public vbide::VBProject, public std::enable_shared_from_th
 
  private:
   Project() = default;
-  // The component of `entry`, with the stamp of its file; nullptr and
+  // The component of `entry`, whose path resolves to `file`, with the stamp
+  // of its file; nullptr and
   // the problem when it cannot be loaded.
-  std::shared_ptr<Component> Load(const ProjectEntry& entry, std::string* problem, os::FileStamp* stamp);
+  std::shared_ptr<Component> Load(const ProjectEntry& entry, std::filesystem::path file, std::string* problem,
+                                  os::FileStamp* stamp);
   // The extended properties of the project file's lines as they are now.
   const SectionValues& Sections();
   std::optional<size_t> EntryLine(const Component& component) const;
