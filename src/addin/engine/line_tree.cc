@@ -102,12 +102,11 @@ Keyword Classify(std::u16string_view w) {
 }
 
 // An If (or #If) is a block If when nothing follows its last "then"; with
-// no "then" at all, what follows the keyword counts.
+// no "then" at all, what follows the keyword counts. Either way it is one
+// when the text ends with "then", and otherwise only when nothing follows
+// the keyword (which leaves no room for a "then").
 bool IsBlockIf(std::u16string_view p) {
-  size_t then = p.rfind(u"then"sv);
-  std::u16string_view rest = then == std::u16string_view::npos ? p.substr(std::min<size_t>(3, p.size()))
-                                                               : p.substr(then + 4);
-  return com::Trim(rest).empty();
+  return com::RTrim(p).ends_with(u"then"sv) || com::Trim(p.substr(std::min<size_t>(3, p.size()))).empty();
 }
 
 // Each statement split off a line carries one more "@~" before the line's
@@ -206,7 +205,8 @@ void LineTreeBuilder::Process(Statement& s) {
   s.colon = com::FindChar(lcase, u':');
   if (s.colon == std::u16string_view::npos || SplitDepth(line->LineID) >= kMaxStatementsPerLine - 1) {
     s.colon = std::u16string_view::npos;
-    p = com::Trim(lcase);
+    // Most processed texts have no spaces to trim.
+    p = !lcase.empty() && lcase.front() != u' ' && lcase.back() != u' ' ? lcase : com::Trim(lcase);
   } else {
     SharedText rest_content = line->LineContent.Suffix(s.colon + 1);
     if (rest_content.size() > 1) {  // a bare label's colon leaves nothing to process

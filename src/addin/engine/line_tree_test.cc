@@ -107,6 +107,29 @@ TEST(LineTreeTest, UnmatchedEnds) {
   }
 }
 
+// An If opens a block when nothing but spaces follows its last "then", or
+// nothing follows the keyword.
+TEST(LineTreeTest, WhichIfsOpenABlock) {
+  struct Case {
+    std::u16string_view line;
+    bool opens;
+  } cases[] = {
+      {u"If x Then", true},          {u"If x Then y = 1", false},       {u"If x Then   ' note", true},
+      {u"If x Then: y = 1", true},   {u"If a Then b Else If c Then", true}, {u"If", true},
+      {u"If x", false},              {u"If xThen", true},               {u"If s = \"then\" Then y", false},
+      {u"If s = \"a\" Then", true}, {u"If x Then y Then z", false},    {u"#If A Then", true},
+      {u"#If A", false},             {u"#If", true},                    {u"If thenx", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(com::ToUtf8(c.line));
+    auto tree = testing::BuildFromText(c.line, Unsorted());
+    const std::string outline = testing::Outline(*tree.root);
+    // An #If is left open on the block stack, an If is reported.
+    EXPECT_EQ(outline.find("ERROR - NO end if") != std::string::npos || tree.block_stack->Count() > 0, c.opens)
+        << outline;
+  }
+}
+
 // Error lines of one text share it; more texts than are remembered at once
 // still each get their own, in both forms.
 TEST(LineTreeTest, RepeatedErrorTextsAreRight) {
