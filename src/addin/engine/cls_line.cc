@@ -139,7 +139,7 @@ class LineBlocks : public std::enable_shared_from_this<LineBlocks> {
 // The arena goes with its lines and their small rooms of slots; what they
 // keep elsewhere it releases.
 clsLine::~clsLine() {
-  if (slots_room_ > LineBlocks::kMostPooledSlots) delete[] slots_;
+  if (SlotsRoom() > LineBlocks::kMostPooledSlots) delete[] slots_;
 }
 
 std::shared_ptr<clsLine> clsLine::Self() const {
@@ -180,13 +180,13 @@ void clsLine::Store(size_t index, clsLine* line) {
 
 void clsLine::ResizeSlots(size_t size) {
   for (size_t i = size; i < slots_size_; ++i) Store(i, nullptr);
-  if (size > slots_room_) {
-    size_t room = std::bit_ceil(std::max({size, kFirstSlots, 2 * static_cast<size_t>(slots_room_)}));
+  if (size > SlotsRoom()) {
+    size_t room = std::bit_ceil(std::max({size, kFirstSlots, 2 * SlotsRoom()}));
     clsLine** slots = arena_->NewSlots(room);
     std::copy_n(slots_, slots_size_, slots);
-    if (slots_) arena_->FreeSlots(slots_, slots_room_);
+    if (slots_) arena_->FreeSlots(slots_, SlotsRoom());
     slots_ = slots;
-    slots_room_ = static_cast<uint32_t>(room);
+    room_bits_ = static_cast<uint32_t>(std::countr_zero(room) + 1);
   }
   std::fill(slots_ + std::min<size_t>(slots_size_, size), slots_ + size, nullptr);
   slots_size_ = static_cast<uint32_t>(size);
@@ -199,7 +199,7 @@ void clsLine::ChildCount(int32_t count) {
 }
 
 std::vector<std::shared_ptr<clsLine>> clsLine::Children() const {
-  std::vector<std::shared_ptr<clsLine>> copy(capacity_);
+  std::vector<std::shared_ptr<clsLine>> copy(static_cast<size_t>(Capacity()));
   for (size_t i = 0; i < slots_size_; ++i) {
     if (slots_[i]) copy[i] = slots_[i]->Self();
   }
@@ -207,7 +207,7 @@ std::vector<std::shared_ptr<clsLine>> clsLine::Children() const {
 }
 
 void clsLine::CheckSlot(int32_t index) const {
-  if (index < 0 || index >= capacity_) throw com::Error(com::kErrSubscriptOutOfRange, u"clsLine", u"Subscript out of range");
+  if (index < 0 || index >= Capacity()) throw com::Error(com::kErrSubscriptOutOfRange, u"clsLine", u"Subscript out of range");
 }
 
 std::shared_ptr<clsLine> clsLine::Child(int32_t index) const {
@@ -223,11 +223,16 @@ void clsLine::Child(int32_t index, std::shared_ptr<clsLine> line) {
 }
 
 void clsLine::Add(const std::shared_ptr<clsLine>& line) {
-  if (child_count_ >= capacity_ - 1) capacity_ += kChildGrowth;
+  if (child_count_ >= Capacity() - 1) ++capacity_steps_;
   line->SetParent(this);
   if (static_cast<size_t>(child_count_) >= slots_size_) ResizeSlots(child_count_ + 1);
   Store(child_count_, line.get());
   ++child_count_;
+}
+
+void clsLine::ReorderChildren(std::span<const int32_t> order) {
+  std::vector<clsLine*> former(slots_, slots_ + order.size());
+  for (size_t k = 0; k < order.size(); ++k) slots_[k] = former[static_cast<size_t>(order[k])];
 }
 
 void clsLine::ClearChildren() {

@@ -42,10 +42,10 @@ class clsLine final : public com::Object {
   std::u16string_view TypeName() const override { return u"clsLine"; }
 
   LineIdText LineID;
-  int32_t LineColour = 0;
   SharedText LineContent;
   SharedText LCaseContent;
   SharedText SortBy;
+  int32_t LineColour = 0;
 
   // Empty once the parent is gone.
   std::shared_ptr<clsLine> Parent() const;
@@ -72,7 +72,7 @@ class clsLine final : public com::Object {
   void Add(const std::shared_ptr<clsLine>& line);
   void ClearChildren();
 
-  int32_t Capacity() const { return capacity_; }
+  int32_t Capacity() const { return static_cast<int32_t>(kChildGrowth * capacity_steps_); }
 
   // A reference to this line that keeps it alive.
   std::shared_ptr<clsLine> Self() const;
@@ -85,6 +85,11 @@ class clsLine final : public com::Object {
   static constexpr int32_t kChildGrowth = 50;
   static constexpr size_t kFirstSlots = 1;  // many blocks hold one line; the room doubles from there
 
+  // The sort puts the child of slot order[k] in slot k, for each of the
+  // first slots that `order` permutes; nothing else changes.
+  friend void SortLines(clsLine& line);
+  void ReorderChildren(std::span<const int32_t> order);
+
   void CheckSlot(int32_t index) const;
   void SetParent(clsLine* parent);
   // Puts `line` in an existing slot; a line of another arena is kept by
@@ -92,6 +97,7 @@ class clsLine final : public com::Object {
   void Store(size_t index, clsLine* line);
   void ResizeSlots(size_t size);
 
+  int32_t child_count_ = 0;  // first, where it fills the room beside LineColour
   // A parent in this line's arena lives as long as the line; whether one
   // in another arena still lives, the arena's table of them tells.
   clsLine* parent_ = nullptr;
@@ -100,12 +106,17 @@ class clsLine final : public com::Object {
   // it as VB would.
   clsLine** slots_ = nullptr;
   LineBlocks* arena_ = nullptr;
-  int32_t child_count_ = 0;
-  int32_t capacity_ = kChildGrowth;
   uint32_t slots_size_ = 0;
-  uint32_t slots_room_ : 31 = 0;
+  // The capacity in steps of kChildGrowth, and the room of slots_, a power
+  // of two, as 1 + its logarithm (0: no room), packed so that a line takes
+  // 112 bytes.
+  uint32_t capacity_steps_ : 26 = 1;
+  uint32_t room_bits_ : 5 = 0;
   uint32_t parent_elsewhere_ : 1 = 0;
+
+  size_t SlotsRoom() const { return room_bits_ == 0 ? 0 : size_t{1} << (room_bits_ - 1); }
 };
+static_assert(sizeof(clsLine) <= 112);
 
 // The lines one build makes, side by side in blocks rather than one
 // allocation each, counted together: a reference to any line of the arena

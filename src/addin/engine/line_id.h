@@ -20,7 +20,14 @@ class LineIdText {
   LineIdText(const LineIdText& other) : LineIdText(other.view()) {}
   LineIdText& operator=(const LineIdText& other) { return *this = other.view(); }
   LineIdText& operator=(std::u16string_view text) {
-    LineIdText copy(text);  // `text` may lie in this id
+    if (text.size() <= kInline) {  // `text` may lie in this id, inline or on the heap
+      char16_t* const heap = size_ == kOnHeap ? Heap() : nullptr;
+      std::memmove(chars_, text.data(), text.size() * sizeof(char16_t));
+      size_ = static_cast<uint16_t>(text.size());
+      delete[] heap;
+      return *this;
+    }
+    LineIdText copy(text);
     std::swap(chars_, copy.chars_);
     std::swap(size_, copy.size_);
     return *this;

@@ -11,15 +11,29 @@
 namespace engine {
 namespace {
 
-// A line's id: the decimal digits of its index, as CStr gives them.
-std::u16string_view IndexText(size_t index, char16_t (&digits)[20]) {
-  char16_t* first = std::end(digits);
-  do {
-    *--first = static_cast<char16_t>(u'0' + index % 10);
-    index /= 10;
-  } while (index > 0);
-  return {first, static_cast<size_t>(std::end(digits) - first)};
-}
+// The ids of the lines visited from the last one back: the decimal digits
+// of each one's index, as CStr gives them, counted down.
+class IndexCountdown {
+ public:
+  explicit IndexCountdown(size_t index) {
+    do {
+      *--first_ = static_cast<char16_t>(u'0' + index % 10);
+      index /= 10;
+    } while (index > 0);
+  }
+  // One less; never below zero.
+  void Next() {
+    char16_t* digit = std::end(digits_) - 1;
+    while (*digit == u'0') *digit-- = u'9';
+    --*digit;
+    if (*first_ == u'0' && first_ + 1 < std::end(digits_)) ++first_;
+  }
+  std::u16string_view view() const { return {first_, static_cast<size_t>(std::end(digits_) - first_)}; }
+
+ private:
+  char16_t digits_[20];
+  char16_t* first_ = std::end(digits_);
+};
 
 bool StartsWithRemWord(std::u16string_view text) {
   return text.size() >= 4 && com::LowerChar(text[0]) == u'r' && com::LowerChar(text[1]) == u'e' &&
@@ -47,8 +61,10 @@ typedef uint16_t Block __attribute__((vector_size(16)));
 // eight at a time, and stops where one may change or end a line: a tab, a
 // space before a blank or a CR, an LF. The copy moves each block towards
 // the front, after it was read, and only whole blocks are written, so
-// nothing still to be read is overwritten.
-void CopyPlainBlocks(const char16_t* text, size_t size, size_t& i, char16_t* out, size_t& n) {
+// nothing still to be read is overwritten. Inlined: it runs once for each
+// stop.
+__attribute__((always_inline)) inline void CopyPlainBlocks(const char16_t* text, size_t size, size_t& i, char16_t* out,
+                                                           size_t& n) {
   const Block tab = {u'\t', u'\t', u'\t', u'\t', u'\t', u'\t', u'\t', u'\t'};
   const Block space = {u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' '};
   const Block cr = {u'\r', u'\r', u'\r', u'\r', u'\r', u'\r', u'\r', u'\r'};
@@ -251,7 +267,9 @@ std::shared_ptr<clsStack> ReadCode(std::u16string_view code_text, TextChunk* chu
   TextStart next_start;      // then the start of its text
   bool next_empty = true;
   size_t chain_end = 0;      // the end of the last line joined to line i
+  IndexCountdown id(line_ends.size());
   for (size_t i = line_ends.size(); i-- > 0;) {
+    id.Next();
     const size_t line_start = i > 0 ? line_ends[i - 1] + 2 : 0, line_end = line_ends[i];
     const std::u16string_view line(cleaned + line_start, line_end - line_start);
     const bool previous_continues =
@@ -333,8 +351,7 @@ std::shared_ptr<clsStack> ReadCode(std::u16string_view code_text, TextChunk* chu
       if (DeclaresConstant(scratch)) continue;
     }
     auto record = arena.NewLine();
-    char16_t digits[20];
-    record->LineID = IndexText(i, digits);
+    record->LineID = id.view();
     record->LineContent = std::move(content);
     if (keep_processed) record->LCaseContent = texts.Commit(processed_length);
     stack->Push(std::move(record));

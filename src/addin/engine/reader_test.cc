@@ -67,6 +67,18 @@ TEST(ReaderTest, StatementsComeOffTheStackInSourceOrder) {
   EXPECT_EQ(records, (std::vector<Record>{{"0", "a = 1", "a = 1"}, {"3", "b = 2", "b = 2"}}));
 }
 
+TEST(ReaderTest, IdsAreTheLineIndexes) {
+  std::u16string text;
+  for (int i = 0; i <= 1000; ++i) text += (i == 7 || i == 99 || i == 1000) ? u"\r\n" : u"x = 1\r\n";
+  auto records = Read(text);
+  ASSERT_EQ(records.size(), 998u);
+  for (size_t i = 0, k = 0; i <= 1000; ++i) {
+    if (i != 7 && i != 99 && i != 1000) {
+      EXPECT_EQ(records[k++].id, std::to_string(i));
+    }
+  }
+}
+
 TEST(ReaderTest, EmptyTextGivesNoStatement) { EXPECT_TRUE(Read(u"").empty()); }
 
 TEST(ReaderTest, RemIsACommentOnlyWithAWordAfterIt) {
