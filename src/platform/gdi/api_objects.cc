@@ -76,7 +76,7 @@ HDC CreateDCA(const char* driver, const char*, const char*, const void*) {
   if (!driver || std::strcmp(driver, "DISPLAY") != 0) return HDC();
   DcObject dc;
   dc.kind = DcObject::Kind::kDevice;
-  dc.device_surface = ctx.DisplaySurface();
+  dc.display = true;
   dc.state.font = ctx.stock_font();
   dc.state.brush = ctx.stock_brush();
   return HDC(ctx.Add(std::move(dc)));

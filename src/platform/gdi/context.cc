@@ -53,10 +53,15 @@ HBRUSH GraphicsState::SysColorBrush(int index) {
 
 std::shared_ptr<Surface> GraphicsState::DisplaySurface() {
   if (!display_) {
-    display_ = std::make_shared<Surface>(std::max(1, screen_.width), std::max(1, screen_.height),
-                                         settings_.colors[COLOR_BACKGROUND]);
+    const RECT bounds = DisplayBounds();
+    display_ = std::make_shared<Surface>(bounds.right, bounds.bottom, settings_.colors[COLOR_BACKGROUND]);
   }
   return display_;
+}
+
+RECT GraphicsState::DisplayBounds() const {
+  if (display_) return display_->Bounds();
+  return RECT{0, 0, std::max(1, screen_.width), std::max(1, screen_.height)};
 }
 
 }  // namespace gdi

@@ -52,8 +52,10 @@ class GraphicsState {
   HBRUSH stock_brush() const { return stock_brush_; }
   HBRUSH SysColorBrush(int index);
 
-  // The screen a display DC draws on (created on first use).
+  // The screen a display DC draws on (created on first use), and its bounds,
+  // known before.
   std::shared_ptr<Surface> DisplaySurface();
+  RECT DisplayBounds() const;
 
  private:
   session::Screen& screen_;

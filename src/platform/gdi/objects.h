@@ -48,8 +48,12 @@ struct DcObject {
   DcState state;
   std::vector<DcState> saved;
   // For device DCs (the display, later window DCs): the surface drawn on,
-  // where logical 0, 0 lies on it, and the part that may be painted.
+  // where logical 0, 0 lies on it, and the part that may be painted. A
+  // display DC has none of its own: it draws on the session's display
+  // surface, made when something is first drawn or read there, so that a
+  // DC made only to measure text costs no screen-sized surface.
   std::shared_ptr<Surface> device_surface;
+  bool display = false;
   POINT origin;
   std::optional<RECT> clip;
 };

@@ -37,6 +37,26 @@ TEST_F(GdiTest, BitmapCompatibleWithAMemoryDcIsMonochrome) {
   EXPECT_EQ(ctx_.LiveObjectCount(), 0u);
 }
 
+// Display DCs measure text with no surface of their own, and draw on one
+// screen-sized surface that every display DC shares.
+TEST_F(GdiTest, DisplayDcsMeasureAndShareTheScreen) {
+  HDC screen = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  SIZE size{};
+  ASSERT_TRUE(GetTextExtentPoint32A(screen, "Wide", 4, &size));
+  EXPECT_GT(size.cx, 0);
+  RECT calc{0, 0, 0, 0};
+  EXPECT_EQ(DrawTextA(screen, "Wide", 4, &calc, DT_CALCRECT), size.cy);
+  EXPECT_EQ(calc.right, size.cx);
+  const int w = GetDeviceCaps(screen, HORZRES), h = GetDeviceCaps(screen, VERTRES);
+  EXPECT_EQ(GetPixel(screen, w - 1, h - 1), GetSysColor(COLOR_BACKGROUND));
+  EXPECT_EQ(SetPixel(screen, w - 1, h - 1, RGB(1, 2, 3)), RGB(1, 2, 3));
+  EXPECT_EQ(GetPixel(screen, w, h - 1), CLR_INVALID);
+  HDC other = CreateDCA("DISPLAY", nullptr, nullptr, nullptr);
+  EXPECT_EQ(GetPixel(other, w - 1, h - 1), RGB(1, 2, 3));
+  DeleteDC(other);
+  DeleteDC(screen);
+}
+
 TEST_F(GdiTest, LiveObjectsAreCountedUntilDeleted) {
   EXPECT_EQ(ctx_.LiveObjectCount(), 0u);
   HDC dc = CreateCompatibleDC(HDC());

@@ -7,7 +7,7 @@ namespace gdi {
 std::shared_ptr<Surface> SurfaceFor(GraphicsState& ctx, HDC hdc) {
   DcObject* dc = ctx.Get<DcObject>(hdc.value);
   if (!dc) return nullptr;
-  if (dc->kind == DcObject::Kind::kDevice) return dc->device_surface;
+  if (dc->kind == DcObject::Kind::kDevice) return dc->display ? ctx.DisplaySurface() : dc->device_surface;
   BitmapObject* bm = ctx.Get<BitmapObject>(dc->state.bitmap.value);
   return bm ? bm->surface : nullptr;
 }
@@ -15,15 +15,22 @@ std::shared_ptr<Surface> SurfaceFor(GraphicsState& ctx, HDC hdc) {
 std::optional<Painter> Painter::For(GraphicsState& ctx, HDC hdc) {
   DcObject* dc = ctx.Get<DcObject>(hdc.value);
   if (!dc) return std::nullopt;
-  std::shared_ptr<Surface> surface = SurfaceFor(ctx, hdc);
-  if (!surface) return std::nullopt;
+  // A display DC's surface is made when the painter first paints or reads.
+  std::shared_ptr<Surface> surface = dc->display ? nullptr : SurfaceFor(ctx, hdc);
+  if (!surface && !dc->display) return std::nullopt;
   FontObject* font = ctx.Get<FontObject>(dc->state.font.value);
   if (!font) font = ctx.Get<FontObject>(ctx.stock_font().value);
-  RECT clip = surface->Bounds();
+  RECT clip = surface ? surface->Bounds() : ctx.DisplayBounds();
   if (dc->clip) clip = Intersect(clip, *dc->clip);
   POINT origin = dc->kind == DcObject::Kind::kDevice ? dc->origin : POINT{};
-  // The surface outlives the painter: the table holds it for the call.
-  return Painter(dc, surface.get(), font, origin, clip);
+  // The surface outlives the painter: the table (or the state, for the
+  // display's) holds it for the call.
+  return Painter(ctx, dc, surface.get(), font, origin, clip);
+}
+
+Surface& Painter::surface() {
+  if (!surface_) surface_ = ctx_->DisplaySurface().get();
+  return *surface_;
 }
 
 RECT Painter::ToSurface(const RECT& r) const {
@@ -31,7 +38,7 @@ RECT Painter::ToSurface(const RECT& r) const {
   return Intersect(s, clip_);
 }
 
-void Painter::FillSolid(const RECT& logical, COLORREF color) { surface_->Fill(ToSurface(logical), color); }
+void Painter::FillSolid(const RECT& logical, COLORREF color) { surface().Fill(ToSurface(logical), color); }
 
 void Painter::FillBrush(const RECT& logical, const BrushObject& brush) {
   if (brush.style == BrushObject::Style::kSolid || !brush.pattern) {
@@ -42,12 +49,13 @@ void Painter::FillBrush(const RECT& logical, const BrushObject& brush) {
   // for a window's DC lies inside the screen.
   const Surface& pat = *brush.pattern;
   RECT r = ToSurface(logical);
+  Surface& target = surface();
   auto wrap = [](int32_t v, int32_t m) { return ((v % m) + m) % m; };
   for (int32_t y = r.top; y < r.bottom; ++y) {
     for (int32_t x = r.left; x < r.right; ++x) {
       COLORREF c = pat.GetColor(wrap(x - origin_.x, pat.width()), wrap(y - origin_.y, pat.height()));
       if (pat.mono()) c = c == RGB(0, 0, 0) ? dc_->state.text_color : dc_->state.bk_color;
-      surface_->SetColor(x, y, c);
+      target.SetColor(x, y, c);
     }
   }
 }
@@ -56,7 +64,7 @@ void Painter::Plot(int32_t x, int32_t y, COLORREF color, uint8_t coverage, const
   int32_t sx = x + origin_.x;
   int32_t sy = y + origin_.y;
   if (sx < limit.left || sy < limit.top || sx >= limit.right || sy >= limit.bottom) return;
-  surface_->Blend(sx, sy, color, coverage);
+  surface().Blend(sx, sy, color, coverage);
 }
 
 int32_t Painter::TextWidth(std::u16string_view text) {
@@ -72,7 +80,7 @@ void Painter::DrawLine(int32_t x, int32_t y, std::u16string_view text, const std
   int32_t width = TextWidth(text);
   if (st.bk_mode == OPAQUE) {
     RECT box = ToSurface(RECT{x, y, x + width, y + face.height()});
-    surface_->Fill(Intersect(box, limit), st.bk_color);
+    surface().Fill(Intersect(box, limit), st.bk_color);
   }
   int32_t baseline = y + face.ascent();
   int32_t pen = x;

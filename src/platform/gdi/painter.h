@@ -16,7 +16,7 @@ class Painter {
   static std::optional<Painter> For(GraphicsState& ctx, HDC hdc);
 
   DcObject& dc() { return *dc_; }
-  Surface& surface() { return *surface_; }
+  Surface& surface();
   const DcState& state() const { return dc_->state; }
   FontObject& font() { return *font_; }
 
@@ -38,10 +38,11 @@ class Painter {
                 const RECT& limit);
 
  private:
-  Painter(DcObject* dc, Surface* surface, FontObject* font, POINT origin, RECT clip)
-      : dc_(dc), surface_(surface), font_(font), origin_(origin), clip_(clip) {}
+  Painter(GraphicsState& ctx, DcObject* dc, Surface* surface, FontObject* font, POINT origin, RECT clip)
+      : ctx_(&ctx), dc_(dc), surface_(surface), font_(font), origin_(origin), clip_(clip) {}
+  GraphicsState* ctx_;
   DcObject* dc_;
-  Surface* surface_;
+  Surface* surface_;  // null for a display DC until first used
   FontObject* font_;
   POINT origin_;
   RECT clip_;
