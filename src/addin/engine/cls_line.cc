@@ -230,6 +230,11 @@ void clsLine::Add(const std::shared_ptr<clsLine>& line) {
   ++child_count_;
 }
 
+void clsLine::ReorderChildren(std::span<const int32_t> order) {
+  std::vector<clsLine*> former(slots_, slots_ + order.size());
+  for (size_t k = 0; k < order.size(); ++k) slots_[k] = former[static_cast<size_t>(order[k])];
+}
+
 void clsLine::ClearChildren() {
   ResizeSlots(0);
   child_count_ = 0;

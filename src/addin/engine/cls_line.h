@@ -85,6 +85,11 @@ class clsLine final : public com::Object {
   static constexpr int32_t kChildGrowth = 50;
   static constexpr size_t kFirstSlots = 1;  // many blocks hold one line; the room doubles from there
 
+  // The sort puts the child of slot order[k] in slot k, for each of the
+  // first slots that `order` permutes; nothing else changes.
+  friend void SortLines(clsLine& line);
+  void ReorderChildren(std::span<const int32_t> order);
+
   void CheckSlot(int32_t index) const;
   void SetParent(clsLine* parent);
   // Puts `line` in an existing slot; a line of another arena is kept by

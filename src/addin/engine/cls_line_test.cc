@@ -271,6 +271,14 @@ TEST(ClsStackTest, ItemsAreHeldExactlyWhileOnTheStack) {
     EXPECT_FALSE(lines.back().expired());
   }
   for (const auto& line : lines) EXPECT_TRUE(line.expired());
+  clsStack stack;
+  auto line = Named(7);
+  stack.Push(line);
+  stack.Push(u"end if");
+  EXPECT_EQ(stack.PopObject(), nullptr);  // a string goes, and gives no object
+  EXPECT_EQ(stack.Count(), 1);
+  EXPECT_EQ(stack.PopObject(), line);
+  EXPECT_EQ(stack.PopObject(), nullptr);
   clsStack empty;
   empty.Drop();
   EXPECT_EQ(empty.Count(), 0);

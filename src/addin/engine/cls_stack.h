@@ -50,11 +50,21 @@ class clsStack : public com::Object {
 
   // The forms the engine's hot path uses. TopText gives the top item as
   // text without copying it: empty when the stack is empty or the top is
-  // not a string. Drop removes the top item without handing it back.
+  // not a string. PopObject and Drop remove the top item.
   std::u16string_view TopText() const {
     if (count_ == 0) return {};
     const com::Variant& top = Item(top_slots_, used_ - 1);
     return top.IsString() ? std::u16string_view(top.String()) : std::u16string_view();
+  }
+  // Removes the top item and hands back the object it refers to; an empty
+  // reference when the stack is empty or the item is not an object.
+  std::shared_ptr<com::Object> PopObject() {
+    if (count_ == 0) return {};
+    com::Variant* item = &Item(top_slots_, --used_);
+    std::shared_ptr<com::Object> object = item->IsObject() ? item->TakeObject() : nullptr;
+    item->~Variant();
+    LeaveTop();
+    return object;
   }
   void Drop() {
     if (count_ == 0) return;

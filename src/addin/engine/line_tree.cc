@@ -174,13 +174,11 @@ LineTreeBuilder::LineTreeBuilder(clsStack& lines, const std::shared_ptr<clsLine>
 
 void LineTreeBuilder::Run() {
   while (lines_.Count() > 0) {
-    com::Variant item = lines_.Pop();
-    if (!item.IsObject()) continue;
+    std::shared_ptr<com::Object> object = lines_.PopObject();
     // clsLine is final: comparing the type is enough, and cheaper than a cast that searches.
-    const com::Object* object = item.ObjectRef().get();
     if (!object || typeid(*object) != typeid(clsLine)) continue;
     Statement s;
-    s.line = std::static_pointer_cast<clsLine>(item.TakeObject());
+    s.line = std::static_pointer_cast<clsLine>(std::move(object));
     Process(s);
   }
   CloseOpenBlocks();
@@ -289,17 +287,17 @@ void LineTreeBuilder::Dispatch(Statement& s) {
         CloseWithSortKey(s);
         if (options_.ShowSectionEnd) Attach(s, endColor);
       } else {
-        blocks_.Push(u"loop");
+        blocks_.Push(std::u16string(u"loop"sv));
         Open(s, startColor);
       }
       return;
     case Keyword::kWhile:
-      blocks_.Push(u"wend");
+      blocks_.Push(std::u16string(u"wend"sv));
       Open(s, startColor);
       return;
     case Keyword::kIf:
       if (IsBlockIf(s.p)) {
-        blocks_.Push(u"end if");
+        blocks_.Push(std::u16string(u"end if"sv));
         Open(s, startColor);
       } else {
         Attach(s, startColor);
@@ -307,18 +305,18 @@ void LineTreeBuilder::Dispatch(Statement& s) {
       return;
     case Keyword::kHashIf:
       if (IsBlockIf(s.p)) {
-        blocks_.Push(u"#end if");
+        blocks_.Push(std::u16string(u"#end if"sv));
         if (options_.ShowCompiler) Open(s, compilerColor);
       } else if (options_.ShowCompiler) {
         Attach(s, compilerColor);
       }
       return;
     case Keyword::kWith:
-      blocks_.Push(u"end with");
+      blocks_.Push(std::u16string(u"end with"sv));
       Open(s, startColor);
       return;
     case Keyword::kSelect:
-      blocks_.Push(u"end select");
+      blocks_.Push(std::u16string(u"end select"sv));
       Open(s, defaultColor);
       return;
     case Keyword::kCase:
@@ -357,7 +355,7 @@ void LineTreeBuilder::Dispatch(Statement& s) {
         CloseWithSortKey(s);
         if (options_.ShowSectionEnd) Attach(s, endColor);
       } else {
-        blocks_.Push(u"do");
+        blocks_.Push(std::u16string(u"do"sv));
         Open(s, startColor);
         Report(s, {u"NO START DO"sv}, u"L"sv);
       }

@@ -61,7 +61,7 @@ bool KeyLess(std::u16string_view a, std::u16string_view b) {
 }
 
 bool KeyEqual(std::u16string_view a, std::u16string_view b) {
-  return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0;
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(char16_t)) == 0);
 }
 
 // Counts, for positions added so far, how many lie before a given position.
@@ -152,25 +152,26 @@ std::vector<int32_t> ExchangeSortOrder(const std::vector<std::u16string>& keys) 
 }
 
 // The keys are put together side by side in one store rather than a string
-// each.
+// each. The top-level lines lie far apart in their arena: each is fetched
+// a few lines ahead of its key, and its text a few lines later.
 void SortLines(clsLine& line) {
   std::span<clsLine* const> children = line.ChildList();
-  std::vector<std::shared_ptr<clsLine>> lines;
-  lines.reserve(children.size());
-  for (clsLine* child : children) lines.push_back(child ? child->Self() : nullptr);
+  constexpr size_t kAhead = 8;
+  auto text_of = [](const clsLine& child) { return child.SortBy.empty() ? &child.LCaseContent : &child.SortBy; };
   TextStore store;
   std::vector<std::u16string_view> keys;
-  keys.reserve(lines.size());
-  for (const auto& child : lines) {
-    if (!child) {
+  keys.reserve(children.size());
+  for (size_t k = 0; k < children.size(); ++k) {
+    if (k + 2 * kAhead < children.size() && children[k + 2 * kAhead]) __builtin_prefetch(&children[k + 2 * kAhead]->SortBy);
+    if (k + kAhead < children.size() && children[k + kAhead]) __builtin_prefetch(text_of(*children[k + kAhead])->view().data());
+    if (!children[k]) {
       keys.emplace_back();
       continue;
     }
-    KeyParts key = SortKeyParts(*child);
+    KeyParts key = SortKeyParts(*children[k]);
     keys.push_back(store.Add({key.prefix, key.rest}));
   }
-  std::vector<int32_t> order = ExchangeSortOrder(keys);
-  for (size_t k = 0; k < order.size(); ++k) line.Child(static_cast<int32_t>(k), std::move(lines[order[k]]));
+  line.ReorderChildren(ExchangeSortOrder(keys));
 }
 
 }  // namespace engine

@@ -25,6 +25,25 @@ TEST(SortLinesTest, TopLevelOrder) {
             "End Sub <end> #4\n");
 }
 
+// Children of other arenas are kept by the parent's arena while a slot
+// holds them: reordering them in place must neither lose nor release one.
+// An empty slot sorts first, with the empty key.
+TEST(SortLinesTest, ChildrenOfOtherArenasSurviveTheSort) {
+  auto root = NewLine();
+  root->Add(MakeLine(u"Sub b()", u"1"));
+  root->Add(MakeLine(u"Sub a()", u"2"));
+  root->Add(MakeLine(u"x", u"3"));
+  root->Child(2, nullptr);
+  root->Add(LineArena::NewLineBeside(*root));
+  root->Child(3)->LCaseContent = u"sub c()";
+  root->Child(3)->LineID = u"4";
+  SortLines(*root);
+  std::vector<std::u16string_view> ids;
+  for (const clsLine* child : root->ChildList()) ids.push_back(child ? child->LineID.view() : u"-");
+  EXPECT_EQ(ids, (std::vector<std::u16string_view>{u"-", u"2", u"1", u"4"}));
+  EXPECT_EQ(root->Child(1)->Parent(), root);
+}
+
 // Branches and ends at the top level sort by the key of the block they
 // belong to, nested blocks inside them or not.
 TEST(SortLinesTest, BranchesAndEndsFollowTheirBlockStart) {

@@ -13,8 +13,10 @@ bool IsPadding(std::u16string_view line) {
 
 bool IsCode(std::u16string_view line) { return !IsAttributeLine(line) && !IsPadding(line); }
 
-// The line that starts at `start` (see SplitFileLines); `next` is where the
-// one after it starts.
+// The file's line that starts at `start`; `next` is where the one after it
+// starts. Each LF ends a line, a CR right before it belongs to the line
+// end, a lone CR stays in its line; there is no empty line after the last
+// line end.
 std::u16string_view FileLineAt(std::u16string_view text, size_t start, size_t& next) {
   const size_t lf = com::FindChar(text, u'\n', start);
   if (lf == std::u16string_view::npos) {
@@ -38,13 +40,6 @@ size_t CodeSizeFrom(std::u16string_view text, size_t start) {
 }
 
 }  // namespace
-
-std::vector<std::u16string_view> SplitFileLines(std::u16string_view text) {
-  std::vector<std::u16string_view> lines;
-  lines.reserve(static_cast<size_t>(std::count(text.begin(), text.end(), u'\n')) + 1);
-  for (size_t next = 0; next < text.size();) lines.push_back(FileLineAt(text, next, next));
-  return lines;
-}
 
 // The header (see component_header.h) is not code; neither are Attribute
 // lines anywhere, nor lines of NUL padding, which stay in the file as they

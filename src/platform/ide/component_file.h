@@ -31,9 +31,4 @@ struct ComponentSourceResult {
 // file that is not UTF-8 is read in `code_page`.
 ComponentSourceResult ReadComponentSource(std::string_view bytes, const CodePage& code_page = CodePage());
 
-// The file's lines: each LF ends a line, a CR right before it belongs to
-// the line end, a lone CR stays in its line. No empty line after the last
-// line end.
-std::vector<std::u16string_view> SplitFileLines(std::u16string_view text);
-
 }  // namespace ide
