@@ -27,9 +27,10 @@ class LineIdText {
       delete[] heap;
       return *this;
     }
-    LineIdText copy(text);
-    std::swap(chars_, copy.chars_);
-    std::swap(size_, copy.size_);
+    // A longer text cannot lie inline here, so it is copied before the old block goes.
+    char16_t* const heap = size_ == kOnHeap ? Heap() : nullptr;
+    Assign(text);
+    delete[] heap;
     return *this;
   }
   ~LineIdText() {
