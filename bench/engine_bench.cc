@@ -93,6 +93,13 @@ const std::string& Module100k() {
   return bytes;
 }
 
+// The same module as a saved file: it starts with its name attribute, so
+// every code line moves towards the front as the reader drops that line.
+const std::string& ModuleFile100k() {
+  static const std::string bytes = "Attribute VB_Name = \"Module1\"\r\n" + Module100k();
+  return bytes;
+}
+
 const std::string& DeepNesting() {
   static const std::string bytes = [] {
     std::string t;
@@ -163,6 +170,8 @@ void CheckFiles(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(Baseline, module_100k, Module100k());
 BENCHMARK_CAPTURE(Engine, module_100k, Module100k());
+BENCHMARK_CAPTURE(Baseline, module_file_100k, ModuleFile100k());
+BENCHMARK_CAPTURE(Engine, module_file_100k, ModuleFile100k());
 BENCHMARK_CAPTURE(Baseline, nesting_100k, DeepNesting());
 BENCHMARK_CAPTURE(Engine, nesting_100k, DeepNesting());
 BENCHMARK_CAPTURE(Baseline, continued_100k, LongContinuation());
