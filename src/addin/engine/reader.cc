@@ -212,16 +212,6 @@ struct TextStart {
   std::u16string_view view() const { return {chars, size}; }
 };
 
-// Where the line that starts at `start` ends: at its CR LF, or at `limit`
-// (the end of a line) when there is none before it.
-size_t LineEnd(const char16_t* text, size_t start, size_t limit) {
-  const std::u16string_view within(text, limit);
-  for (size_t lf = com::FindChar(within, u'\n', start); lf != std::u16string_view::npos; lf = com::FindChar(within, u'\n', lf + 1)) {
-    if (lf > start && text[lf - 1] == u'\r') return lf - 1;
-  }
-  return limit;
-}
-
 // Cleans the code text into `chunk` and reads its statements. Lines are
 // visited from the last one back, and a line that continues its
 // predecessor (see above) is appended to it, so a statement continued
@@ -250,6 +240,10 @@ std::shared_ptr<clsStack> ReadCode(std::u16string_view code_text, TextChunk* chu
     continued = ContinuesOnNextLine(line);
     line_ends.push_back(end);
   });
+  auto line_start_of = [&line_ends](size_t j) { return j > 0 ? line_ends[j - 1] + 2 : 0; };
+  auto line_at = [&](size_t j) {  // read before the line is written over
+    return std::u16string_view(cleaned + line_start_of(j), line_ends[j] - line_start_of(j));
+  };
   // The statements' texts are views into the cleaned text; only the
   // processed texts need room of their own, side by side in the arena's
   // chunks.
@@ -266,14 +260,13 @@ std::shared_ptr<clsStack> ReadCode(std::u16string_view code_text, TextChunk* chu
   bool next_joined = false;  // line i + 1 was joined to line i
   TextStart next_start;      // then the start of its text
   bool next_empty = true;
-  size_t chain_end = 0;      // the end of the last line joined to line i
+  size_t chain_last = 0;     // the last line joined to line i
   IndexCountdown id(line_ends.size());
   for (size_t i = line_ends.size(); i-- > 0;) {
     id.Next();
-    const size_t line_start = i > 0 ? line_ends[i - 1] + 2 : 0, line_end = line_ends[i];
-    const std::u16string_view line(cleaned + line_start, line_end - line_start);
-    const bool previous_continues =
-        i > 0 && ContinuesOnNextLine({cleaned + (i > 1 ? line_ends[i - 2] + 2 : 0), cleaned + line_ends[i - 1]});
+    const size_t line_start = line_start_of(i);
+    const std::u16string_view line = line_at(i);
+    const bool previous_continues = i > 0 && ContinuesOnNextLine(line_at(i - 1));
     const bool joined = next_joined;
     next_joined = false;
 
@@ -296,7 +289,7 @@ std::shared_ptr<clsStack> ReadCode(std::u16string_view code_text, TextChunk* chu
     } else {
       own = com::Trim(line);
       empty = own.empty();
-      chain_end = line_end;
+      chain_last = i;
     }
     const std::u16string_view opening = joined ? begins.view() : own;
     if (opening.starts_with(u'\'') || StartsWithRemWord(opening)) continue;  // nothing of it reaches line i - 1
@@ -322,10 +315,9 @@ std::shared_ptr<clsStack> ReadCode(std::u16string_view code_text, TextChunk* chu
         std::memmove(out, part.data(), part.size() * sizeof(char16_t));
         out += part.size();
       };
-      for (size_t part_start = line_start;;) {
-        const size_t part_end = LineEnd(cleaned, part_start, chain_end);
-        std::u16string_view part = com::LTrim({cleaned + part_start, part_end - part_start});
-        if (part_end == chain_end) {
+      for (size_t j = i;; ++j) {
+        std::u16string_view part = com::LTrim(line_at(j));
+        if (j == chain_last) {
           move_to_out(part);
           break;
         }
@@ -333,7 +325,6 @@ std::shared_ptr<clsStack> ReadCode(std::u16string_view code_text, TextChunk* chu
           move_to_out(part.substr(0, part.size() - 1));
           *out++ = u' ';
         }
-        part_start = part_end + 2;
       }
       content = text.Substr(static_cast<size_t>(first - cleaned),
                             com::RTrim({first, static_cast<size_t>(out - first)}).size());

@@ -212,8 +212,9 @@ std::shared_ptr<gdi::Surface> ComposeScreen() {
   const session::Screen& screen = ctx.screen();
   const int32_t width = std::max(1, screen.width), height = std::max(1, screen.height);
   std::shared_ptr<gdi::Surface> out;
+  auto background = [&] { return std::make_shared<gdi::Surface>(width, height, gdi::GetSysColor(gdi::COLOR_BACKGROUND)); };
   auto lay = [&](const gdi::Surface& s, POINT at) {
-    if (!out) out = std::make_shared<gdi::Surface>(width, height, gdi::GetSysColor(gdi::COLOR_BACKGROUND));
+    if (!out) out = background();
     CopyRows(s, s.Bounds(), *out, at);
   };
   for (HWND h : ctx.windows().Handles()) {
@@ -230,7 +231,7 @@ std::shared_ptr<gdi::Surface> ComposeScreen() {
     }
     lay(*s, w->origin);
   }
-  if (!out) out = std::make_shared<gdi::Surface>(width, height, gdi::GetSysColor(gdi::COLOR_BACKGROUND));
+  if (!out) out = background();
   // The menus a loop has open lie over every window, the newest on top.
   if (ctx.menus().tracker != nullptr) {
     for (const OpenPopup& p : ctx.menus().tracker->open()) {
