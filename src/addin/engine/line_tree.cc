@@ -48,6 +48,23 @@ bool Is(std::u16string_view word, const char16_t (&keyword)[N]) {
   return word.size() == N - 1 && std::memcmp(word.data(), keyword, (N - 1) * sizeof(char16_t)) == 0;
 }
 
+// Whether two texts of `size` characters are the same, compared four
+// characters at a time: the texts compared are short, where a call costs
+// more than the comparison.
+bool SameChars(const char16_t* a, const char16_t* b, size_t size) {
+  size_t i = 0;
+  for (; i + 4 <= size; i += 4) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, sizeof(x));
+    std::memcpy(&y, b + i, sizeof(y));
+    if (x != y) return false;
+  }
+  for (; i < size; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 // Most words differ in length from every keyword: the length picks the few
 // to compare.
 Keyword Classify(std::u16string_view w) {
@@ -193,14 +210,12 @@ void LineTreeBuilder::Process(Statement& s) {
   // statements costs its length, not its length times their number.
   s.lcase = line->LCaseContent;
   if (s.lcase.empty() && !line->LineContent.empty()) {
-    // It only grows, and keeps room for the space that ends P.
-    if (lcase_.size() <= line->LineContent.size()) lcase_.resize(line->LineContent.size() + 1);
-    s.lcase = {lcase_.data(), ProcessText(line->LineContent, lcase_.data())};
-    s.lcase_made = true;
+    MakeProcessedText(s);
+  } else {
+    s.colon = com::FindChar(s.lcase, u':');
   }
   const std::u16string_view lcase = s.lcase;
   std::u16string_view p;
-  s.colon = com::FindChar(lcase, u':');
   if (s.colon == std::u16string_view::npos || SplitDepth(line->LineID) >= kMaxStatementsPerLine - 1) {
     s.colon = std::u16string_view::npos;
     // Most processed texts have no spaces to trim.
@@ -225,8 +240,8 @@ void LineTreeBuilder::Process(Statement& s) {
   const char16_t* const lcase_end = lcase.data() + lcase.size();
   if (p_end < lcase_end && *p_end == u' ') {
     s.p = {p.data(), p.size() + 1};
-  } else if (s.lcase_made && p_end == lcase_end) {
-    lcase_[lcase.size()] = u' ';
+  } else if (s.lcase_room && p_end == lcase_end) {
+    s.lcase_room[lcase.size()] = u' ';
     s.p = {p.data(), p.size() + 1};
   } else {
     p_buffer_.reserve(p.size() + 1);  // the space must not make a long text grow twice
@@ -236,6 +251,30 @@ void LineTreeBuilder::Process(Statement& s) {
   }
   SplitWords(s);
   Dispatch(s);
+}
+
+void LineTreeBuilder::MakeProcessedText(Statement& s) {
+  const std::u16string_view content = s.line->LineContent;
+  if (content.size() > kMostRecentLength) {
+    // It only grows, and keeps room for the space that ends P.
+    if (lcase_.size() <= content.size()) lcase_.resize(content.size() + 1);
+    s.lcase_room = lcase_.data();
+    s.lcase = {lcase_.data(), ProcessText(content, lcase_.data())};
+    s.colon = com::FindChar(s.lcase, u':');
+    return;
+  }
+  // The slot follows from the length and the first and last characters.
+  RecentText& recent = recent_[(content.size() * 7 + content.front() * 3 + content.back()) % recent_.size()];
+  if (recent.content.size() != content.size() ||
+      !SameChars(recent.content.view().data(), content.data(), content.size())) {
+    recent.content = s.line->LineContent;
+    if (recent.lcase.size() <= content.size()) recent.lcase.resize(content.size() + 1);
+    recent.length = ProcessText(content, recent.lcase.data());
+    recent.colon = com::FindChar({recent.lcase.data(), recent.length}, u':');
+  }
+  s.lcase_room = recent.lcase.data();
+  s.lcase = {recent.lcase.data(), recent.length};
+  s.colon = recent.colon;
 }
 
 // P starts with its first word, unless it is only the space that ends it.
@@ -268,7 +307,7 @@ std::u16string_view LineTreeBuilder::Statement::Second() const {
 // without a key, and an end line gets its key only at the top level.
 // Error lines have processed texts of their own.
 void LineTreeBuilder::KeepProcessedText(Statement& s) {
-  if (!s.lcase_made || !s.line->LCaseContent.empty()) return;
+  if (!s.lcase_room || !s.line->LCaseContent.empty()) return;
   s.line->LCaseContent = texts_.Add({s.lcase});
 }
 
