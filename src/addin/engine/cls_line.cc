@@ -47,7 +47,13 @@ class LineBlocks : public std::enable_shared_from_this<LineBlocks> {
   ~LineBlocks() {
     for (size_t b = blocks_.size(); b-- > 0;) {
       auto [lines, room] = blocks_[b];
-      for (size_t i = b + 1 == blocks_.size() ? used_ : room; i-- > 0;) lines[i].~clsLine();
+      for (size_t i = b + 1 == blocks_.size() ? used_ : room; i-- > 0;) {
+        if (i >= kFetchAhead) {  // each line takes two cache lines
+          __builtin_prefetch(&lines[i - kFetchAhead]);
+          __builtin_prefetch(reinterpret_cast<const char*>(&lines[i - kFetchAhead]) + 64);
+        }
+        lines[i].~clsLine();
+      }
       std::allocator<clsLine>().deallocate(lines, room);
     }
     for (auto& [line, kept] : kept_) Release(std::move(kept.arena));
@@ -121,6 +127,7 @@ class LineBlocks : public std::enable_shared_from_this<LineBlocks> {
 
  private:
   static constexpr size_t kMostLinesPerBlock = 512;
+  static constexpr size_t kFetchAhead = 12;  // lines, when going through them
   struct Kept {
     std::shared_ptr<LineBlocks> arena;
     uint32_t slots = 0;
