@@ -309,5 +309,46 @@ TEST(ClsStackTest, ItemsAreHeldExactlyWhileOnTheStack) {
   EXPECT_EQ(empty.TopText(), u"");
 }
 
+// Lines of one arena pushed one after another share one hold on it; each
+// still comes back as itself, in order, with markers between them, and the
+// arena goes only when the last of them has left.
+TEST(ClsStackTest, LinesOfOneArenaComeBackAsThemselves) {
+  std::vector<clsLine*> made;
+  std::weak_ptr<clsLine> first;
+  clsStack stack;
+  stack.SetStackSize(2);
+  auto other = Named(99);
+  {
+    LineArena arena;
+    for (int32_t i = 0; i < 30; ++i) {
+      auto line = arena.NewLine();
+      made.push_back(line.get());
+      if (i == 0) first = line;
+      stack.Push(std::move(line));
+      if (i % 10 == 9) stack.Push(u"end if");
+    }
+    stack.Push(other);  // another arena between two runs of the same one
+    stack.Push(arena.NewLine());
+  }
+  EXPECT_EQ(stack.Count(), 35);
+  EXPECT_TRUE(stack.StackContains(com::Variant(first.lock())));
+  EXPECT_FALSE(stack.StackContains(com::Variant(Named(0))));
+  stack.Drop();
+  EXPECT_EQ(stack.PopObject(), other);
+  for (int32_t i = 29; i >= 1; --i) {
+    SCOPED_TRACE(i);
+    if (i % 10 == 9) {
+      EXPECT_EQ(stack.Pop().String(), u"end if");
+    }
+    com::Variant top = stack.Top();
+    ASSERT_TRUE(top.IsObject());
+    EXPECT_EQ(top.ObjectRef().get(), made[i]);
+    EXPECT_EQ(stack.PopObject().get(), made[i]);
+  }
+  EXPECT_FALSE(first.expired());  // held by the stack alone, with the last item of its run
+  stack.Drop();
+  EXPECT_TRUE(first.expired());
+}
+
 }  // namespace
 }  // namespace engine
