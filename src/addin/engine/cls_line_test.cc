@@ -141,6 +141,30 @@ TEST(ClsLineTest, LinesOfOneArenaKeepEachOther) {
   EXPECT_TRUE(second_kept.expired());
 }
 
+// Lines beside one another fill blocks of growing size; each finds its
+// arena from its place in its block, in every block.
+TEST(ClsLineTest, LinesAcrossBlocksFindTheirArena) {
+  auto root = NewLine();
+  std::vector<std::weak_ptr<clsLine>> made;
+  for (int i = 0; i < 2000; ++i) {
+    auto line = LineArena::NewLineBeside(*root);
+    line->LineID = com::DecimalText(i);
+    root->Add(line);
+    if (i > 0) root->Child(i - 1)->Add(line);  // and a child of the line before it
+    made.push_back(line);
+  }
+  EXPECT_EQ(LineArena::ChildrenBeside(*root), 2u * 2000 - 1);
+  for (int i : {0, 1, 4, 5, 20, 21, 84, 85, 340, 341, 852, 853, 1999}) {
+    SCOPED_TRACE(i);
+    auto line = made[i].lock();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->LineID, com::DecimalText(i));
+    EXPECT_EQ(line->Parent(), i > 0 ? root->Child(i - 1) : root);
+  }
+  root.reset();
+  EXPECT_TRUE(made.back().expired());
+}
+
 TEST(ClsLineTest, IdsLongAndShort) {
   for (size_t length : {0, 1, 7, 8, 250}) {
     SCOPED_TRACE(length);
@@ -283,6 +307,47 @@ TEST(ClsStackTest, ItemsAreHeldExactlyWhileOnTheStack) {
   empty.Drop();
   EXPECT_EQ(empty.Count(), 0);
   EXPECT_EQ(empty.TopText(), u"");
+}
+
+// Lines of one arena pushed one after another share one hold on it; each
+// still comes back as itself, in order, with markers between them, and the
+// arena goes only when the last of them has left.
+TEST(ClsStackTest, LinesOfOneArenaComeBackAsThemselves) {
+  std::vector<clsLine*> made;
+  std::weak_ptr<clsLine> first;
+  clsStack stack;
+  stack.SetStackSize(2);
+  auto other = Named(99);
+  {
+    LineArena arena;
+    for (int32_t i = 0; i < 30; ++i) {
+      auto line = arena.NewLine();
+      made.push_back(line.get());
+      if (i == 0) first = line;
+      stack.Push(std::move(line));
+      if (i % 10 == 9) stack.Push(u"end if");
+    }
+    stack.Push(other);  // another arena between two runs of the same one
+    stack.Push(arena.NewLine());
+  }
+  EXPECT_EQ(stack.Count(), 35);
+  EXPECT_TRUE(stack.StackContains(com::Variant(first.lock())));
+  EXPECT_FALSE(stack.StackContains(com::Variant(Named(0))));
+  stack.Drop();
+  EXPECT_EQ(stack.PopObject(), other);
+  for (int32_t i = 29; i >= 1; --i) {
+    SCOPED_TRACE(i);
+    if (i % 10 == 9) {
+      EXPECT_EQ(stack.Pop().String(), u"end if");
+    }
+    com::Variant top = stack.Top();
+    ASSERT_TRUE(top.IsObject());
+    EXPECT_EQ(top.ObjectRef().get(), made[i]);
+    EXPECT_EQ(stack.PopObject().get(), made[i]);
+  }
+  EXPECT_FALSE(first.expired());  // held by the stack alone, with the last item of its run
+  stack.Drop();
+  EXPECT_TRUE(first.expired());
 }
 
 }  // namespace

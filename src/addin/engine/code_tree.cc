@@ -1,6 +1,7 @@
 #include "addin/engine/code_tree.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <utility>
 
@@ -17,6 +18,7 @@ constexpr size_t kShortenedText = 47;
 constexpr std::u16string_view kEllipsis = u"...";
 constexpr size_t kMaxTag = 150;
 constexpr int32_t kBlockStackRoom = 20;
+constexpr size_t kFetchAhead = 12;  // lines
 
 // The root is made beside the statements, so that a tree read from one
 // text is one arena and its links cost no counts.
@@ -105,10 +107,15 @@ std::vector<CodeNode> CodeLineNodes(std::span<clsLine* const> lines, TextStore& 
     const clsLine* line = *top.next++;
     --top.left;
     if (!line) continue;  // empty slots are skipped
-    const int32_t parent = top.parent;
+    // The reader makes lines side by side from the end of the text back,
+    // and the walk meets them in the text's order: the lines a little
+    // before this one in memory come soon. A line takes two cache lines.
+    const uintptr_t ahead = reinterpret_cast<uintptr_t>(line) - kFetchAhead * sizeof(clsLine);
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64));
     CodeNode& node = nodes.emplace_back();
-    node.parent = parent;
-    node.depth = parent < 0 ? 1 : nodes[static_cast<size_t>(parent)].depth + 1;
+    node.parent = top.parent;
+    node.depth = static_cast<int32_t>(pending.size());  // one level per depth
     node.line = line;
     if (line->LineContent.size() > kMaxNodeText) {
       std::u16string_view content = line->LineContent;

@@ -48,6 +48,33 @@ bool Is(std::u16string_view word, const char16_t (&keyword)[N]) {
   return word.size() == N - 1 && std::memcmp(word.data(), keyword, (N - 1) * sizeof(char16_t)) == 0;
 }
 
+// Whether two texts of `size` characters are the same, compared four
+// characters at a time: the texts compared are short, where a call costs
+// more than the comparison.
+bool SameChars(const char16_t* a, const char16_t* b, size_t size) {
+  size_t i = 0;
+  for (; i + 4 <= size; i += 4) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, sizeof(x));
+    std::memcpy(&y, b + i, sizeof(y));
+    if (x != y) return false;
+  }
+  for (; i < size; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
+// Whether `text` is the parts one after the other; it is as long as they are.
+bool IsJoined(std::u16string_view text, std::initializer_list<std::u16string_view> parts) {
+  size_t at = 0;
+  for (std::u16string_view part : parts) {
+    if (!SameChars(text.data() + at, part.data(), part.size())) return false;
+    at += part.size();
+  }
+  return true;
+}
+
 // Most words differ in length from every keyword: the length picks the few
 // to compare.
 Keyword Classify(std::u16string_view w) {
@@ -114,6 +141,9 @@ bool IsBlockIf(std::u16string_view p) {
 // editor holds no more than 1023 characters on a line, so real code never
 // comes near this cap; past it, the rest of the line stays one statement.
 constexpr size_t kMaxStatementsPerLine = 100;
+
+// How far ahead of the level it closes CloseOpenBlocks asks for a line.
+constexpr size_t kLevelsAhead = 8;
 
 size_t SplitDepth(std::u16string_view id) {
   size_t depth = 0;
@@ -193,14 +223,12 @@ void LineTreeBuilder::Process(Statement& s) {
   // statements costs its length, not its length times their number.
   s.lcase = line->LCaseContent;
   if (s.lcase.empty() && !line->LineContent.empty()) {
-    // It only grows, and keeps room for the space that ends P.
-    if (lcase_.size() <= line->LineContent.size()) lcase_.resize(line->LineContent.size() + 1);
-    s.lcase = {lcase_.data(), ProcessText(line->LineContent, lcase_.data())};
-    s.lcase_made = true;
+    MakeProcessedText(s);
+  } else {
+    s.colon = com::FindChar(s.lcase, u':');
   }
   const std::u16string_view lcase = s.lcase;
   std::u16string_view p;
-  s.colon = com::FindChar(lcase, u':');
   if (s.colon == std::u16string_view::npos || SplitDepth(line->LineID) >= kMaxStatementsPerLine - 1) {
     s.colon = std::u16string_view::npos;
     // Most processed texts have no spaces to trim.
@@ -225,8 +253,8 @@ void LineTreeBuilder::Process(Statement& s) {
   const char16_t* const lcase_end = lcase.data() + lcase.size();
   if (p_end < lcase_end && *p_end == u' ') {
     s.p = {p.data(), p.size() + 1};
-  } else if (s.lcase_made && p_end == lcase_end) {
-    lcase_[lcase.size()] = u' ';
+  } else if (s.lcase_room && p_end == lcase_end) {
+    s.lcase_room[lcase.size()] = u' ';
     s.p = {p.data(), p.size() + 1};
   } else {
     p_buffer_.reserve(p.size() + 1);  // the space must not make a long text grow twice
@@ -236,6 +264,30 @@ void LineTreeBuilder::Process(Statement& s) {
   }
   SplitWords(s);
   Dispatch(s);
+}
+
+void LineTreeBuilder::MakeProcessedText(Statement& s) {
+  const std::u16string_view content = s.line->LineContent;
+  if (content.size() > kMostRecentLength) {
+    // It only grows, and keeps room for the space that ends P.
+    if (lcase_.size() <= content.size()) lcase_.resize(content.size() + 1);
+    s.lcase_room = lcase_.data();
+    s.lcase = {lcase_.data(), ProcessText(content, lcase_.data())};
+    s.colon = com::FindChar(s.lcase, u':');
+    return;
+  }
+  // The slot follows from the length and the first and last characters.
+  RecentText& recent = recent_[(content.size() * 7 + content.front() * 3 + content.back()) % recent_.size()];
+  if (recent.content.size() != content.size() ||
+      !SameChars(recent.content.view().data(), content.data(), content.size())) {
+    recent.content = s.line->LineContent;
+    if (recent.lcase.size() <= content.size()) recent.lcase.resize(content.size() + 1);
+    recent.length = ProcessText(content, recent.lcase.data());
+    recent.colon = com::FindChar({recent.lcase.data(), recent.length}, u':');
+  }
+  s.lcase_room = recent.lcase.data();
+  s.lcase = {recent.lcase.data(), recent.length};
+  s.colon = recent.colon;
 }
 
 // P starts with its first word, unless it is only the space that ends it.
@@ -268,7 +320,7 @@ std::u16string_view LineTreeBuilder::Statement::Second() const {
 // without a key, and an end line gets its key only at the top level.
 // Error lines have processed texts of their own.
 void LineTreeBuilder::KeepProcessedText(Statement& s) {
-  if (!s.lcase_made || !s.line->LCaseContent.empty()) return;
+  if (!s.lcase_room || !s.line->LCaseContent.empty()) return;
   s.line->LCaseContent = texts_.Add({s.lcase});
 }
 
@@ -411,24 +463,24 @@ void LineTreeBuilder::Other(Statement& s) {
   // A directive such as #Const, shown up to its separator colon.
   if (!options_.ShowCompiler) return;
   std::u16string_view content = s.line->LineContent;
-  auto directive = NewLine(*s.line, {content.substr(0, s.colon), u" "sv}, s.line->LineID);
+  auto directive = NewLine(*s.line, {content.substr(0, s.colon), u" "sv}, {s.line->LineID});
   AddLine(Parent(), directive, compilerColor, true);
 }
 
 void LineTreeBuilder::End(Statement& s) {
   const std::u16string_view x = s.Second();
-  for (auto [marker, block, option] : {std::tuple{u"end enum"sv, u"enum"sv, options_.ShowEnums},
-                                       std::tuple{u"end type"sv, u"type"sv, options_.ShowTypes}}) {
-    if (!TopIs(marker)) continue;
+  // The top is read before a close drops it.
+  const std::u16string_view top = blocks_.TopText();
+  const bool ends_top = top.starts_with(u"end "sv) && top.substr(4) == x;
+  if (top == u"end enum"sv || top == u"end type"sv) {
+    const bool shown_by_option = top == u"end enum"sv ? options_.ShowEnums : options_.ShowTypes;
     CloseWithSortKey(s);
-    if (x == block) {
-      FinishEnumOrType(s, option);
+    if (ends_top) {
+      FinishEnumOrType(s, shown_by_option);
     } else {
       Report(s, {u"NO START "sv, x}, u"I"sv);
     }
-    return;
-  }
-  if (std::u16string_view top = blocks_.TopText(); top.starts_with(u"end "sv) && top.substr(4) == x) {
+  } else if (ends_top) {
     CloseWithSortKey(s);
     if (options_.ShowSectionEnd) Attach(s, endColor);
   } else if (x.empty()) {
@@ -514,29 +566,28 @@ void LineTreeBuilder::CloseWithSortKey(Statement& s) {
 
 void LineTreeBuilder::Report(const Statement& s, std::initializer_list<std::u16string_view> text,
                              std::u16string_view prefix) {
-  id_.assign(prefix).append(s.line->LineID);
-  AddLine(Parent(), NewLine(*s.line, text, id_), errColor, true);
+  AddLine(Parent(), NewLine(*s.line, text, {prefix, s.line->LineID}), errColor, true);
 }
 
 std::shared_ptr<clsLine> LineTreeBuilder::NewLine(const clsLine& beside,
-                                                  std::initializer_list<std::u16string_view> parts, std::u16string_view id) {
+                                                  std::initializer_list<std::u16string_view> parts,
+                                                  std::initializer_list<std::u16string_view> id) {
   auto line = LineArena::NewLineBeside(beside);
-  line->LineID = id;
-  joined_.clear();
-  for (std::u16string_view part : parts) joined_.append(part);
+  line->LineID.Join(id);
+  size_t length = 0;
+  for (std::u16string_view part : parts) length += part.size();
   for (const MadeText& made : made_texts_) {
-    const std::u16string_view text = made.content;
-    if (!text.empty() && text.size() == joined_.size() &&
-        std::memcmp(text.data(), joined_.data(), text.size() * sizeof(char16_t)) == 0) {
+    if (made.content.size() == length && length > 0 && IsJoined(made.content, parts)) {
       line->LineContent = made.content;
       line->LCaseContent = made.lcase;
       return line;
     }
   }
-  line->LineContent = texts_.Add({joined_});
-  lower_.assign(joined_);
-  for (char16_t& c : lower_) c = com::LowerChar(c);
-  line->LCaseContent = texts_.Add({lower_});
+  line->LineContent = texts_.Add(parts);
+  const std::u16string_view content = line->LineContent;
+  char16_t* lower = texts_.Reserve(length);  // the content stays where it is, in its chunk
+  for (size_t i = 0; i < length; ++i) lower[i] = com::LowerChar(content[i]);
+  line->LCaseContent = texts_.Commit(length);
   made_texts_[next_made_text_++ % made_texts_.size()] = {line->LineContent, line->LCaseContent};
   return line;
 }
@@ -545,12 +596,20 @@ void LineTreeBuilder::CloseOpenBlocks() {
   while (blocks_.Count() > 0) {
     if (blocks_.TopText().starts_with(u'#')) return;  // #If blocks may span procedures
     const clsLine* left_open = levels_.back();
+    // Each level's line is read here for the first time in a while, and
+    // lines opened one in another lie apart: ask for a few ahead.
+    if (levels_.size() > kLevelsAhead) {
+      const auto* ahead = reinterpret_cast<const char*>(levels_[levels_.size() - kLevelsAhead]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + sizeof(clsLine) - 1);
+    }
     MoveUp();
     std::u16string_view marker = blocks_.TopText();
     std::u16string other;  // an item that is not a string, as text
     if (marker.empty()) marker = other = blocks_.Top().ToText();
-    id_.assign(u"ERROR~"sv).append(Parent()->LineID).append(u"~"sv).append(left_open->LineID);
-    AddLine(Parent(), NewLine(*left_open, {u"ERROR - NO "sv, marker}, id_), errColor, true);
+    AddLine(Parent(),
+            NewLine(*left_open, {u"ERROR - NO "sv, marker}, {u"ERROR~"sv, Parent()->LineID, u"~"sv, left_open->LineID}),
+            errColor, true);
     blocks_.Drop();
   }
 }

@@ -43,10 +43,11 @@ class LineTreeBuilder {
     std::u16string_view p;      // processed text, trimmed, plus one space
     std::u16string_view word;   // FirstWord of p
     size_t colon = std::u16string::npos;  // the separator colon in the line's texts
-    // The line's processed text; made here (in lcase_) when the line came
-    // without one, and kept only where it is read later.
+    // The line's processed text; made here when the line came without
+    // one (in room of the build's, with space for one character more), and
+    // kept only where it is read later.
     std::u16string_view lcase;
-    bool lcase_made = false;
+    char16_t* lcase_room = nullptr;  // where it was made, if it was
 
     // The word after `word` in P, as NthWord(p, 1); requires a word.
     std::u16string_view Second() const;
@@ -54,6 +55,9 @@ class LineTreeBuilder {
 
   // Processes the statement whose line is set.
   void Process(Statement& s);
+  // Makes the processed text of a line that came without one, and finds
+  // its separator colon.
+  void MakeProcessedText(Statement& s);
   // Gives the line the processed text made for it, when it has none.
   void KeepProcessedText(Statement& s);
   // Sets the statement's word from its P.
@@ -86,9 +90,10 @@ class LineTreeBuilder {
   void Report(const Statement& s, std::initializer_list<std::u16string_view> text, std::u16string_view prefix);
   void CloseOpenBlocks();
   // A line of the build's own (an error, a directive) in the arena of the
-  // statement it comes from, with its texts in the build's arena.
+  // statement it comes from, with its texts in the build's arena: the
+  // text and the id, each of their parts.
   std::shared_ptr<clsLine> NewLine(const clsLine& beside, std::initializer_list<std::u16string_view> parts,
-                                   std::u16string_view id);
+                                   std::initializer_list<std::u16string_view> id);
 
   bool TopIs(std::u16string_view marker) const { return blocks_.TopText() == marker; }
 
@@ -103,10 +108,19 @@ class LineTreeBuilder {
   // and one not attached is held by unattached_.
   std::vector<clsLine*> levels_;
   std::vector<std::shared_ptr<clsLine>> unattached_;
-  std::u16string id_;  // the id of an error line, being put together
-  std::u16string lcase_;     // the current statement's processed text, when made here
+  std::u16string lcase_;     // the current statement's processed text, when made here and long
+  // The processed texts of the short statements met last, by their
+  // content: code repeats its short lines (End If, Else, Next i, Loop),
+  // and one met again costs a comparison instead of processing.
+  struct RecentText {
+    SharedText content;
+    std::u16string lcase;  // the processed text, and room for one character more
+    size_t length = 0;     // of the processed text
+    size_t colon = std::u16string::npos;
+  };
+  static constexpr size_t kMostRecentLength = 48;
+  std::array<RecentText, 64> recent_;
   std::u16string p_buffer_;  // holds the current statement's P, reused
-  std::u16string joined_, lower_;  // reused by NewLine
   // The texts of the last error lines made: most repeat ("NO START IF"),
   // and lines with the same text share it.
   struct MadeText {

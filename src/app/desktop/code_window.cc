@@ -184,18 +184,80 @@ win32::LRESULT CodeWindow::Proc(win32::LONG msg, win32::WPARAM wParam, win32::LP
 }
 
 void CodeWindow::OnKeyDown(int32_t vk) {
+  auto pane = pane_.lock();
+  if (!pane) return;
   const bool control = (win32::GetKeyState(win32::VK_CONTROL) & 0x8000) != 0;
-  int32_t code = -1;
-  if (vk == win32::VK_PRIOR) code = win32::SB_PAGEUP;
-  if (vk == win32::VK_NEXT) code = win32::SB_PAGEDOWN;
-  if (vk == win32::VK_HOME && control) code = win32::SB_TOP;
-  if (vk == win32::VK_END && control) code = win32::SB_BOTTOM;
-  if (code >= 0) win32::SendMessageA(hwnd_, win32::WM_VSCROLL, win32::MAKEWPARAM(code, 0), 0);
+  const ide::Selection& at = pane->selection();
+  const int32_t rows = page();
+  switch (vk) {
+    case win32::VK_UP: MoveCursor(at.start_line - 1, at.start_column); break;
+    case win32::VK_DOWN: MoveCursor(at.start_line + 1, at.start_column); break;
+    case win32::VK_PRIOR:
+    case win32::VK_NEXT: {
+      // The view moves a page, and the cursor with it.
+      const int32_t by = vk == win32::VK_PRIOR ? -rows : rows, line = at.start_line, column = at.start_column;
+      win32::SendMessageA(hwnd_, win32::WM_VSCROLL,
+                          win32::MAKEWPARAM(vk == win32::VK_PRIOR ? win32::SB_PAGEUP : win32::SB_PAGEDOWN, 0), 0);
+      MoveCursor(line + by, column);
+      break;
+    }
+    case win32::VK_HOME: MoveCursor(control ? 1 : at.start_line, 1); break;
+    case win32::VK_END: MoveCursor(control ? LineCount() : at.start_line, control ? 1 : 0); break;
+    default: break;
+  }
+}
+
+void CodeWindow::MoveCursor(int32_t line, int32_t column) {
+  auto pane = pane_.lock();
+  if (!pane) return;
+  com::IgnoreErrors([&] {
+    auto module = pane->CodeModule();
+    line = std::clamp(line, 1, std::max(1, module->CountOfLines()));
+    const int32_t length = static_cast<int32_t>(module->CountOfLines() > 0 ? module->Lines(line, 1).size() : 0);
+    column = column == 0 ? length + 1 : std::clamp(column, 1, length + 1);
+    pane->SetSelection(line, column, line, column);
+  });
+  selected_line_ = pane->selection().start_line;
+  const int32_t rows = page();
+  if (selected_line_ < top_) ScrollTo(selected_line_);
+  if (selected_line_ >= top_ + rows) ScrollTo(selected_line_ - rows + 1);
+  win32::InvalidateRect(hwnd_, nullptr, 0);
+}
+
+int32_t CodeWindow::Gutter(gdi::HDC dc, int32_t count) const {
+  // Room for five digits, more when the module has more lines, the same
+  // wherever it is scrolled.
+  return TextWidth(dc, std::u16string(std::max<size_t>(5, std::to_string(count).size()), u'0')) + 8;
 }
 
 void CodeWindow::OnButtonDown(int32_t x, int32_t y) {
   if (win32::GetFocus() != hwnd_) win32::SetFocus(hwnd_);
-  if (bar_shown_) bar_.ButtonDown(hwnd_, x, y);
+  if (bar_shown_ && x >= bar_.place().left) {
+    bar_.ButtonDown(hwnd_, x, y);
+    return;
+  }
+  auto pane = pane_.lock();
+  const int32_t count = LineCount();
+  if (!pane || count == 0) return;
+  const int32_t line = std::min(count, top_ + std::max(0, y - 2) / row_);
+  // The column: the character boundary nearest to the click.
+  std::u16string text;
+  com::IgnoreErrors([&] { text = pane->CodeModule()->Lines(line, 1); });
+  gdi::HDC dc = win32::GetDC(hwnd_);
+  int32_t column = 1;
+  {
+    FontScope font(dc, MakeFont(kCodeFont, kCodeFontSize));
+    const int32_t left = Gutter(dc, count);
+    int32_t before = 0;
+    for (size_t n = 1; n <= text.size(); ++n) {
+      const int32_t after = TextWidth(dc, std::u16string_view(text).substr(0, n));
+      if (x - left < (before + after + 1) / 2) break;
+      column = static_cast<int32_t>(n) + 1;
+      before = after;
+    }
+  }
+  win32::ReleaseDC(hwnd_, dc);
+  MoveCursor(line, column);
 }
 
 void CodeWindow::Paint(gdi::HDC dc) {
@@ -216,10 +278,7 @@ void CodeWindow::Paint(gdi::HDC dc) {
   });
   FontScope font(dc, MakeFont(kCodeFont, kCodeFontSize));
   const int32_t row = row_;
-  // Room for five digits, more when the module has more lines, the same
-  // wherever it is scrolled.
-  const int32_t gutter =
-      TextWidth(dc, std::u16string(std::max<size_t>(5, std::to_string(count).size()), u'0')) + 8;
+  const int32_t gutter = Gutter(dc, count);
   const ide::Selection& selection = pane->selection();
   Fill(dc, {page.left, page.top, page.left + gutter - 4, page.bottom}, Rgb(240, 240, 240));
   int32_t y = page.top + 2;

@@ -1,16 +1,20 @@
 // The code window: the active pane's code with line numbers and VB's
 // colours, the selection's first line marked with the cursor, and a
 // vertical scroll bar when the code is longer than the window. It is a
-// child of the main window over the code page; a click gives it the focus.
-// It scrolls with the mouse wheel over it, Page Up / Page Down and
-// Ctrl+Home / Ctrl+End while it has the focus, and its scroll bar (arrows,
-// track, thumb dragged), all through WM_VSCROLL; a new selection line is
-// scrolled into view. Only the lines in view are read and painted.
+// child of the main window over the code page; a click gives it the focus
+// and puts the cursor (the pane's selection) where it was clicked. While it
+// has the focus, Up and Down move the cursor a line, Page Up and Page Down
+// a page with the view, Ctrl+Home and Ctrl+End to the first or last line,
+// Home and End to the start or end of the line. It scrolls with the mouse
+// wheel over it and its scroll bar (arrows, track, thumb dragged), all
+// through WM_VSCROLL; a new selection line is scrolled into view. Only the
+// lines in view are read and painted.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "platform/gdi/wintypes.h"
 #include "platform/win32/scroll_bar.h"
 #include "platform/win32/types.h"
 
@@ -42,6 +46,11 @@ class CodeWindow {
   void OnKeyDown(int32_t vk);
   void OnButtonDown(int32_t x, int32_t y);
   int32_t LineCount() const;
+  // Puts the cursor at `line` (clamped to the code) and `column` (1-based;
+  // 0 for the end of the line) and scrolls it into view.
+  void MoveCursor(int32_t line, int32_t column);
+  // The text area's left edge: right of the line numbers.
+  int32_t Gutter(gdi::HDC dc, int32_t count) const;
   // The scroll bar's range and place from the code and the window's size.
   void UpdateBar();
 

@@ -435,6 +435,44 @@ TEST_F(ScriptTest, TheCodeWindowScrollsWithTheWheelKeysAndScrollBar) {
   EXPECT_TRUE(gdi::testing::MatchesGolden(picture, "desktop/code_scrolled"));
 }
 
+// A click on the code puts the cursor on the line clicked; the keys move it
+// and the view follows.
+TEST_F(ScriptTest, TheCodeWindowsCursorFollowsClicksAndKeys) {
+  std::string code = "Attribute VB_Name = \"modLong\"\nOption Explicit\n";
+  for (int i = 1; i <= 100; ++i) code += "Sub Proc" + std::to_string(i) + "()\n    x = " + std::to_string(i) + "\nEnd Sub\n";
+  dir.Write("Long/Long.vbp", Crlf("Type=Exe\nModule=modLong; modLong.bas\nName=\"Long\"\n"));
+  dir.Write("Long/modLong.bas", Crlf(code));
+  const int count = 1 + 300;
+  struct Step {
+    std::string commands;
+    std::function<int(int page)> line, top;  // the cursor's line and the first line shown after them
+  };
+  const std::vector<Step> steps = {
+      {"click 500 71", [](int) { return 1; }, [](int) { return 1; }},  // the first row shown
+      {"key Down\nkey Down", [](int) { return 3; }, [](int) { return 1; }},
+      {"key PageDown", [](int page) { return 3 + page; }, [](int page) { return 1 + page; }},
+      {"key Ctrl+End", [&](int) { return count; }, [&](int page) { return count - page + 1; }},
+      {"key Up", [&](int) { return count - 1; }, [&](int page) { return count - page + 1; }},
+      {"key PageUp", [&](int page) { return count - 1 - page; }, [&](int page) { return count - 2 * page + 1; }},
+      {"key Ctrl+Home\nkey Up", [](int) { return 1; }, [](int) { return 1; }},
+      {"wheel 500 300 -10\nkey Down", [](int) { return 2; }, [](int) { return 2; }},  // scrolled back to it
+  };
+  std::string script = "open {dir}/Long/Long.vbp\nexpand Project~Long\nexpand Type~Modules~Long\nexpand modLong~Long~\n"
+                       "dblclick SmodLong~Long~@0\n";
+  for (size_t i = 0; i < steps.size(); ++i)
+    script += steps[i].commands + "\ndump-ide {dir}/step" + std::to_string(i) + ".json\n";
+  auto error = Run(script);
+  ASSERT_FALSE(error) << error->line << ": " << error->message;
+  const int page = shell->code_window().page();
+  ASSERT_LT(2 * page, count);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(steps[i].commands);
+    nlohmann::json pane = nlohmann::json::parse(dir.Read("step" + std::to_string(i) + ".json"))["active_code_pane"];
+    EXPECT_EQ(pane["line"], steps[i].line(page));
+    EXPECT_EQ(pane["top_line"], steps[i].top(page));
+  }
+}
+
 // The thumb of a module longer than WM_VSCROLL's 16-bit position reaches
 // its end and its middle.
 TEST_F(ScriptTest, TheCodeWindowsThumbReachesEveryLineOfAVeryLongModule) {

@@ -23,6 +23,7 @@
 #include "platform/win32/context.h"
 #include "platform/win32/dialogs.h"
 #include "platform/win32/keyboard.h"
+#include "platform/win32/line_edit.h"
 #include "platform/win32/menu_driver.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/packing.h"
@@ -63,7 +64,7 @@ int32_t VirtualKey(SDL_Keycode key) {
 // An input box drawn over the picture while the person types into it.
 struct InputBoxState {
   win32::InputBoxRequest request;
-  std::u16string text;
+  win32::LineEdit edit;
 };
 
 class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
@@ -151,7 +152,9 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
   }
 
   std::optional<std::u16string> InputBox(const win32::InputBoxRequest& request) override {
-    input_ = InputBoxState{request, request.default_text};
+    input_ = InputBoxState{request, {}};
+    input_->edit.SetText(request.default_text);
+    input_->edit.SelectAll();  // typing replaces the proposed answer
     input_done_.reset();
     const bool typing = SDL_IsTextInputActive() == SDL_TRUE;
     SDL_StartTextInput();
@@ -168,6 +171,16 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
   }
   void Beep(uint32_t) override {}
   void KeysSent(std::u16string_view) override {}
+  // The desktop's clipboard.
+  std::optional<std::u16string> ClipboardText() override {
+    if (SDL_HasClipboardText() != SDL_TRUE) return std::nullopt;
+    char* text = SDL_GetClipboardText();
+    if (text == nullptr) return std::nullopt;
+    std::u16string decoded = com::FromUtf8(text);
+    SDL_free(text);
+    return decoded;
+  }
+  void SetClipboardText(std::u16string text) override { SDL_SetClipboardText(com::ToUtf8(text).c_str()); }
   bool WaitForInput() override {
     Present(nullptr);
     return Wait(nullptr);
@@ -260,9 +273,37 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
     gdi::RECT field{x + 10, y + 56, x + w - 10, y + 78};
     gdi::FillRect(dc, &field, gdi::GetSysColorBrush(gdi::COLOR_WINDOW));
     gdi::DrawEdge(dc, &field, gdi::EDGE_SUNKEN, gdi::BF_RECT);
-    text(input_->text + u"|", {field.left + 4, field.top, field.right, field.bottom}, gdi::COLOR_WINDOWTEXT);
+    DrawInputField(dc, field, text);
     text(u"Enter: OK    Esc: Cancel", {x + 10, y + 84, x + w - 10, y + 104}, gdi::COLOR_GRAYTEXT);
     gdi::DeleteDC(dc);
+  }
+
+  // The answer being typed, its selection and its caret; the text scrolls
+  // so that the caret stays inside the field.
+  template <class DrawText>
+  void DrawInputField(gdi::HDC dc, const gdi::RECT& field, const DrawText& text) {
+    const win32::LineEdit& edit = input_->edit;
+    const std::u16string& all = edit.Text();
+    auto width = [&](int32_t from, int32_t to) {
+      const std::string ansi = com::ToAnsi(std::u16string_view(all).substr(static_cast<size_t>(from), static_cast<size_t>(to - from)));
+      gdi::SIZE size{};
+      gdi::GetTextExtentPoint32A(dc, ansi.c_str(), static_cast<int>(ansi.size()), &size);
+      return size.cx;
+    };
+    const int32_t left = field.left + 4, room = field.right - 4 - left;
+    int32_t first = 0;
+    while (first < edit.Caret() && width(first, edit.Caret()) > room) ++first;
+    if (win32::LineEdit::InsidePair(all, first)) ++first;
+    const int32_t start = std::max(edit.SelStart(), first), end = edit.SelStart() + edit.SelLength();
+    text(all.substr(static_cast<size_t>(first)), {left, field.top, field.right - 2, field.bottom}, gdi::COLOR_WINDOWTEXT);
+    if (end > start) {
+      const gdi::RECT marked{left + width(first, start), field.top + 4, std::min<int32_t>(left + width(first, end), field.right - 2), field.bottom - 4};
+      gdi::FillRect(dc, &marked, gdi::GetSysColorBrush(gdi::COLOR_HIGHLIGHT));
+      text(all.substr(static_cast<size_t>(start), static_cast<size_t>(end - start)), {marked.left, field.top, marked.right, field.bottom},
+           gdi::COLOR_HIGHLIGHTTEXT);
+    }
+    const gdi::RECT caret{left + width(first, edit.Caret()), field.top + 4, left + width(first, edit.Caret()) + 1, field.bottom - 4};
+    gdi::FillRect(dc, &caret, gdi::GetSysColorBrush(gdi::COLOR_WINDOWTEXT));
   }
 
   // Waits for the person's next event (timers keep it from sleeping for
@@ -430,14 +471,15 @@ class SdlDriver : public win32::UserDriver, public win32::MenuDriver {
       quit_ = true;
       input_done_ = std::optional<std::u16string>{};
     } else if (e.type == SDL_TEXTINPUT) {
-      input_->text += com::FromUtf8(e.text.text);
+      for (char16_t c : com::FromUtf8(e.text.text)) input_->edit.Char(c);
     } else if (e.type == SDL_KEYDOWN) {
       if (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) {
-        input_done_ = std::optional<std::u16string>(input_->text);
+        input_done_ = std::optional<std::u16string>(input_->edit.Text());
       } else if (e.key.keysym.sym == SDLK_ESCAPE) {
         input_done_ = std::optional<std::u16string>{};
-      } else if (e.key.keysym.sym == SDLK_BACKSPACE && !input_->text.empty()) {
-        input_->text.pop_back();
+      } else {
+        input_->edit.Key(VirtualKey(e.key.keysym.sym), (e.key.keysym.mod & KMOD_SHIFT) != 0,
+                         (e.key.keysym.mod & KMOD_CTRL) != 0);
       }
     }
   }

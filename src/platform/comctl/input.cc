@@ -118,7 +118,17 @@ win32::LRESULT TreeView::ClientProc(win32::LONG msg, win32::WPARAM wParam, win32
 
 void TreeView::OnButtonDown(int16_t button, int16_t shift, int32_t x, int32_t y) {
   win32::KillTimer(client_, kEditTimer);
-  if (IsEditing()) EndLabelEdit(true);
+  if (IsEditing()) {
+    // A press inside the edited label places its caret; anywhere else it
+    // ends the edit.
+    if (button == vbLeftButton && InEditBox(x, y)) {
+      edit_.MoveCaret(EditBoundaryNear(x), (shift & vbShiftMask) != 0);
+      edit_selecting_ = true;
+      Redraw();
+      return;
+    }
+    EndLabelEdit(true);
+  }
   // A press gives the control the keyboard, as it does on the real platform.
   if (win32::GetFocus() != client_) win32::SetFocus(client_);
   press_ = Press{};
@@ -144,6 +154,14 @@ void TreeView::OnMouseMove(int16_t buttons, int16_t shift, int32_t x, int32_t y)
     return;
   }
   MouseMove.Raise(buttons, shift, TwipsX(x), TwipsY(y));
+  if (edit_selecting_) {
+    edit_selecting_ = IsEditing() && (buttons & vbLeftButton) != 0;
+    if (edit_selecting_) {
+      edit_.MoveCaret(EditBoundaryNear(x), true);
+      Redraw();
+    }
+    return;
+  }
   if (press_.button != vbLeftButton || !(buttons & vbLeftButton) || press_.drag_refused || !press_.node ||
       press_.double_click)
     return;
@@ -162,6 +180,10 @@ void TreeView::OnMouseMove(int16_t buttons, int16_t shift, int32_t x, int32_t y)
 }
 
 void TreeView::OnButtonUp(int16_t button, int16_t shift, int32_t x, int32_t y) {
+  if (edit_selecting_ && button == vbLeftButton) {
+    edit_selecting_ = false;
+    return;
+  }
   if (drag_data_ && button == vbLeftButton) {
     DataRef data = std::move(drag_data_);
     drag_data_.reset();
@@ -205,14 +227,12 @@ void TreeView::SelectByPerson(const NodeRef& node) {
 
 void TreeView::OnKeyDown(int32_t vk) {
   if (IsEditing()) {
-    if (vk == win32::VK_RETURN) EndLabelEdit(true);
-    if (vk == win32::VK_ESCAPE) EndLabelEdit(false);
-    if (vk == win32::VK_BACK && !edit_text_.empty()) {
-      if (edit_replaces_)
-        edit_text_.clear();
-      else
-        edit_text_.pop_back();
-      edit_replaces_ = false;
+    if (vk == win32::VK_RETURN) {
+      EndLabelEdit(true);
+    } else if (vk == win32::VK_ESCAPE) {
+      EndLabelEdit(false);
+    } else if (edit_.Key(vk, win32::GetKeyState(win32::VK_SHIFT) < 0, win32::GetKeyState(win32::VK_CONTROL) < 0) !=
+               win32::LineEdit::Result::kIgnored) {
       Redraw();
     }
     return;
@@ -278,11 +298,7 @@ void TreeView::OnKeyDown(int32_t vk) {
 }
 
 void TreeView::OnChar(char16_t c) {
-  if (!IsEditing() || c < u' ') return;
-  if (edit_replaces_) edit_text_.clear();
-  edit_replaces_ = false;
-  edit_text_.push_back(c);
-  Redraw();
+  if (IsEditing() && edit_.Char(c) != win32::LineEdit::Result::kIgnored) Redraw();
 }
 
 void TreeView::OnScroll(int32_t code, int32_t position) {

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/comctl/test_fixture.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/surface.h"
+#include "platform/win32/keyboard.h"
+#include "platform/win32/painting.h"
 
 namespace comctl {
 namespace {
@@ -72,6 +76,60 @@ TEST_F(LabelEditTest, BackspaceAndClickingElsewhere) {
   driver.Click(driver.At(*code));  // a press elsewhere ends the edit, accepting it
   EXPECT_EQ(node->Text(), u"Ac");
   EXPECT_EQ(tree->SelectedItem(), code);
+}
+
+// The label edits as an edit box does: the caret keys, Delete, the
+// clipboard, a press inside the label placing the caret and a drag
+// selecting; the selection shows in the highlight colour.
+TEST_F(LabelEditTest, TheLabelEditsAsAnEditBox) {
+  auto chord = [&](int32_t modifier, int32_t vk) {
+    win32::SetKeyDown(modifier, true);
+    driver.Press(vk);
+    win32::SetKeyDown(modifier, false);
+  };
+  auto highlighted = [&] {
+    const std::shared_ptr<gdi::Surface> shown = win32::PictureOfWindow(tree->ClientWindow());
+    const gdi::RECT label = tree->LabelRect(*node);
+    int32_t count = 0;
+    for (int32_t y = label.top; y < label.bottom; ++y)
+      for (int32_t x = label.left; x < label.right + 40; ++x)
+        count += shown->GetColor(x, y) == gdi::GetSysColor(gdi::COLOR_HIGHLIGHT);
+    return count;
+  };
+  driver.Press(VK_F2);
+  EXPECT_GT(highlighted(), 0);  // the whole label selected
+  driver.Press(win32::VK_HOME);
+  EXPECT_EQ(highlighted(), 0);
+  driver.Press(win32::VK_RIGHT);
+  driver.Press(win32::VK_RIGHT);
+  driver.Press(win32::VK_RIGHT);
+  driver.Type(u"X");
+  EXPECT_EQ(tree->EditText(), u"ForXm1");
+  driver.Press(win32::VK_END);
+  chord(win32::VK_SHIFT, win32::VK_LEFT);
+  chord(win32::VK_SHIFT, win32::VK_LEFT);
+  driver.Press(win32::VK_DELETE);
+  EXPECT_EQ(tree->EditText(), u"ForX");
+  chord(win32::VK_CONTROL, 'A');
+  chord(win32::VK_CONTROL, 'C');
+  driver.Press(win32::VK_END);
+  chord(win32::VK_CONTROL, 'V');
+  EXPECT_EQ(tree->EditText(), u"ForXForX");
+  const gdi::RECT label = tree->LabelRect(*node);
+  const int32_t middle = (label.top + label.bottom) / 2;
+  driver.Click({label.left + 1, middle});  // inside the box, before the first character
+  ASSERT_TRUE(tree->IsEditing());
+  driver.Type(u"_");
+  EXPECT_EQ(tree->EditText(), u"_ForXForX");
+  driver.LeftDown({label.left + 1, middle});
+  driver.MoveTo({label.right + 200, middle}, true);  // past the end: to the end
+  driver.LeftUp({label.right + 200, middle});
+  EXPECT_GT(highlighted(), 0);
+  driver.Type(u"Main");
+  EXPECT_EQ(tree->EditText(), u"Main");
+  driver.Press(win32::VK_RETURN);
+  EXPECT_EQ(node->Text(), u"Main");
+  EXPECT_EQ(log, (std::vector<std::string>{"BeforeLabelEdit", "AfterLabelEdit Main"}));
 }
 
 TEST_F(LabelEditTest, HandlerThatRebuildsTheTree) {

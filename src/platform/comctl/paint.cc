@@ -15,6 +15,7 @@
 #include "platform/comctl/treeview.h"
 #include "platform/win32/constants.h"
 #include "platform/win32/context.h"
+#include "platform/win32/painting.h"
 #include "platform/win32/window_api.h"
 
 namespace comctl {
@@ -117,12 +118,10 @@ void TreeView::Paint(gdi::HDC dc) {
 
     bool editing = editing_.get() == &node;
     gdi::SelectObject(dc, layout_.Font(node.bold_));
-    std::string text = com::ToAnsi(editing ? edit_text_ : node.text_);
+    std::string text = com::ToAnsi(editing ? edit_.Text() : node.text_);
     gdi::RECT label = g.label;
     if (editing) {
-      gdi::SIZE size;
-      gdi::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
-      label.right = std::max(label.right, label.left + size.cx + 4);
+      label = EditBox(dc);
       Fill(dc, label, gdi::GetSysColor(gdi::COLOR_WINDOWTEXT));
       Fill(dc, {label.left + 1, label.top + 1, label.right - 1, label.bottom - 1}, gdi::GetSysColor(gdi::COLOR_WINDOW));
       gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_WINDOWTEXT));
@@ -133,6 +132,7 @@ void TreeView::Paint(gdi::HDC dc) {
     gdi::RECT text_rect{label.left + 2, label.top, label.right, label.bottom};
     gdi::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &text_rect,
                    gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX);
+    if (editing) DrawEditMarks(dc, text_rect);
     if (item_answer & CDRF_NOTIFYPOSTPAINT) notify(CDDS_ITEMPOSTPAINT);
   }
   gdi::RestoreDC(dc, saved);
@@ -144,6 +144,74 @@ void TreeView::Paint(gdi::HDC dc) {
   }
   // The scroll bar over the rows' right end, as the frame of the control.
   if (client_ != win32::HWND{} && UpdateBar()) bar_.Paint(dc);
+}
+
+namespace {
+
+// The width of the first `chars` characters of `text`, drawn as the labels are.
+int32_t PrefixWidth(gdi::HDC dc, std::u16string_view text, int32_t chars) {
+  const std::string ansi = com::ToAnsi(text.substr(0, static_cast<size_t>(chars)));
+  gdi::SIZE size{};
+  gdi::GetTextExtentPoint32A(dc, ansi.c_str(), static_cast<int>(ansi.size()), &size);
+  return size.cx;
+}
+
+}  // namespace
+
+gdi::RECT TreeView::EditBox(gdi::HDC dc) {
+  gdi::RECT box = LabelRect(*editing_);
+  const int32_t width = PrefixWidth(dc, edit_.Text(), static_cast<int32_t>(edit_.Text().size()));
+  box.right = std::max(box.right, box.left + width + 4);
+  return box;
+}
+
+// The selection in the highlight colours and the caret, over the edited
+// label's text drawn at `text_rect`.
+void TreeView::DrawEditMarks(gdi::HDC dc, const gdi::RECT& text_rect) {
+  const std::u16string& text = edit_.Text();
+  auto x_of = [&](int32_t chars) { return text_rect.left + PrefixWidth(dc, text, chars); };
+  if (edit_.SelLength() > 0) {
+    gdi::RECT marked{x_of(edit_.SelStart()), text_rect.top + 2, x_of(edit_.SelStart() + edit_.SelLength()),
+                     text_rect.bottom - 2};
+    Fill(dc, marked, gdi::GetSysColor(gdi::COLOR_HIGHLIGHT));
+    const std::string selected = com::ToAnsi(edit_.SelText());
+    marked.top = text_rect.top;
+    marked.bottom = text_rect.bottom;
+    gdi::SetTextColor(dc, gdi::GetSysColor(gdi::COLOR_HIGHLIGHTTEXT));
+    gdi::DrawTextA(dc, selected.c_str(), static_cast<int>(selected.size()), &marked,
+                   gdi::DT_SINGLELINE | gdi::DT_VCENTER | gdi::DT_NOPREFIX);
+  }
+  const int32_t x = x_of(edit_.Caret());
+  Fill(dc, {x, text_rect.top + 2, x + 1, text_rect.bottom - 2}, gdi::GetSysColor(gdi::COLOR_WINDOWTEXT));
+}
+
+bool TreeView::InEditBox(int32_t x, int32_t y) {
+  if (!editing_ || client_ == win32::HWND{}) return false;
+  gdi::HDC dc = win32::GetDC(client_);
+  gdi::HGDIOBJ former = gdi::SelectObject(dc, layout_.Font(editing_->bold_));
+  const gdi::RECT box = EditBox(dc);
+  gdi::SelectObject(dc, former);
+  win32::ReleaseDC(client_, dc);
+  return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
+}
+
+int32_t TreeView::EditBoundaryNear(int32_t x) {
+  if (!editing_ || client_ == win32::HWND{}) return edit_.Caret();
+  gdi::HDC dc = win32::GetDC(client_);
+  gdi::HGDIOBJ former = gdi::SelectObject(dc, layout_.Font(editing_->bold_));
+  const std::u16string& text = edit_.Text();
+  x -= LabelRect(*editing_).left + 2;
+  const int32_t end = static_cast<int32_t>(text.size());
+  int32_t at = 0, left = 0;
+  while (at < end) {
+    const int32_t right = PrefixWidth(dc, text, at + 1);
+    if (x < (left + right + 1) / 2) break;
+    ++at;
+    left = right;
+  }
+  gdi::SelectObject(dc, former);
+  win32::ReleaseDC(client_, dc);
+  return at;
 }
 
 std::string TreeView::RowsText() {

@@ -187,8 +187,9 @@ void TreeView::StartLabelEdit() {
   BeforeLabelEdit.Raise(cancel);
   if (cancel != 0 || !node->IsLive()) return;
   editing_ = node;
-  edit_text_ = node->text_;
-  edit_replaces_ = true;
+  edit_.SetText(node->text_);
+  edit_.SelectAll();
+  edit_selecting_ = false;
   Redraw();
 }
 
@@ -199,7 +200,7 @@ void TreeView::EndLabelEdit(bool accept) {
   Redraw();
   if (!accept) return;
   int16_t cancel = 0;
-  std::u16string new_string = edit_text_;
+  std::u16string new_string = edit_.Text();
   AfterLabelEdit.Raise(cancel, new_string);
   // A handler that rebuilt the tree has removed the node; its successor
   // already shows whatever the handler decided.

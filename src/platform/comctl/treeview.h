@@ -23,6 +23,7 @@
 #include "platform/comctl/nodes.h"
 #include "platform/gdi/wintypes.h"
 #include "platform/session/session.h"
+#include "platform/win32/line_edit.h"
 #include "platform/win32/scroll_bar.h"
 #include "platform/win32/types.h"
 
@@ -106,7 +107,7 @@ class TreeView : public com::Object {
   gdi::RECT LabelRect(const Node& node);
   // Whether a label is being edited, and its text so far.
   bool IsEditing() const { return editing_ != nullptr; }
-  const std::u16string& EditText() const { return edit_text_; }
+  const std::u16string& EditText() const { return edit_.Text(); }
   // Ends the edit: accepted (AfterLabelEdit decides) or abandoned.
   void EndLabelEdit(bool accept);
   // A drop from outside the control (the desktop shell): one drag-over at
@@ -126,6 +127,12 @@ class TreeView : public com::Object {
   }
   // Asks for a WM_PAINT of the whole client area.
   void Redraw();
+  // The edited label's box, as drawn, and the character boundary in it
+  // nearest to `x` (client pixels).
+  gdi::RECT EditBox(gdi::HDC dc);
+  void DrawEditMarks(gdi::HDC dc, const gdi::RECT& text_rect);
+  bool InEditBox(int32_t x, int32_t y);
+  int32_t EditBoundaryNear(int32_t x);
   void Removing(Node& top);
   void Clearing();
   void SetExpanded(Node& node, bool expanded);
@@ -162,8 +169,11 @@ class TreeView : public com::Object {
   std::shared_ptr<comctl::ImageList> image_list_;
   int16_t label_edit_ = 0;
   NodeRef editing_;
-  std::u16string edit_text_;
-  bool edit_replaces_ = false;  // the whole label is selected: typing replaces it
+  // The label being edited, as an edit box keeps it (it opens with the
+  // whole label selected), and whether the left button, pressed inside
+  // it, is selecting.
+  win32::LineEdit edit_;
+  bool edit_selecting_ = false;
 
   // The press in progress.
   struct Press {

@@ -11,6 +11,7 @@
 #include "platform/forms/control.h"
 #include "platform/forms/look.h"
 #include "platform/gdi/surface.h"
+#include "platform/win32/line_edit.h"
 
 namespace forms {
 
@@ -127,24 +128,24 @@ class Label : public Control {
 
 // A single-line text box in the sunken look. The selection runs from
 // SelStart for SelLength characters with the caret at its end; a typed
-// character replaces it. Backspace and Delete remove the selection or the
-// character before or after the caret; Left, Right, Home and End move the
-// caret (with Shift held, the selection grows); a click places the caret.
-// The text scrolls sideways to keep the caret in view. Change is raised
-// whenever Text changes.
+// character replaces it. The keys edit as in any edit box (see
+// win32::LineEdit: the caret keys, Backspace and Delete, Ctrl+A and the
+// clipboard); a click places the caret and dragging selects. The text
+// scrolls sideways to keep the caret in view. Change is raised whenever
+// Text changes.
 class TextBox : public Control {
  public:
   TextBox(Form& form, std::u16string name, Control* container = nullptr);
-  const std::u16string& Text() const { return text_; }
+  const std::u16string& Text() const { return edit_.Text(); }
   // Puts the caret at the start, as VB does.
   void Text(std::u16string text);
-  int32_t SelStart() const { return std::min(anchor_, caret_); }
+  int32_t SelStart() const { return edit_.SelStart(); }
   // Places the caret there (clamped to the text), nothing selected.
   void SelStart(int32_t start);
-  int32_t SelLength() const { return std::max(anchor_, caret_) - SelStart(); }
+  int32_t SelLength() const { return edit_.SelLength(); }
   // Selects from SelStart on, the caret at the end.
   void SelLength(int32_t length);
-  std::u16string SelText() const;
+  std::u16string SelText() const { return edit_.SelText(); }
 
   com::Event<> Change;
 
@@ -160,15 +161,17 @@ class TextBox : public Control {
 
  private:
   class Ruler;
-  void Replace(std::u16string_view with);
-  void MoveCaret(int32_t to, bool extend);
+  // Shows what an edit did: the caret kept in view, the box drawn again,
+  // Change raised when the text changed.
+  void Edited(win32::LineEdit::Result result);
   void KeepCaretInView();
+  // The character boundary nearest to `x`, in pixels from the left edge.
+  int32_t BoundaryAt(int32_t x) const;
   // The width in pixels inside the border and margins.
   int32_t Room() const;
-  std::u16string text_;
-  int32_t anchor_ = 0;
-  int32_t caret_ = 0;
+  win32::LineEdit edit_;
   int32_t first_ = 0;
+  bool selecting_ = false;  // the left button went down here and is held
 };
 
 // A container with a background colour, an optional sunken border

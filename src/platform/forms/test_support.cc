@@ -42,21 +42,29 @@ Person& Person::Press(int32_t vk) {
   return *this;
 }
 
+namespace {
+
+// A key pressed and released while `modifier` is held.
+void PressWith(int32_t modifier, int32_t vk) {
+  win32::KeyDown(modifier);
+  win32::PressKey(vk);
+  win32::KeyUp(modifier);
+}
+
+}  // namespace
+
 Person& Person::ShiftPress(int32_t vk) {
-  steps_.push_back([vk] {
-    win32::KeyDown(win32::VK_SHIFT);
-    win32::PressKey(vk);
-    win32::KeyUp(win32::VK_SHIFT);
-  });
+  steps_.push_back([vk] { PressWith(win32::VK_SHIFT, vk); });
   return *this;
 }
 
 Person& Person::AltPress(int32_t vk) {
-  steps_.push_back([vk] {
-    win32::KeyDown(win32::VK_MENU);
-    win32::PressKey(vk);
-    win32::KeyUp(win32::VK_MENU);
-  });
+  steps_.push_back([vk] { PressWith(win32::VK_MENU, vk); });
+  return *this;
+}
+
+Person& Person::CtrlPress(int32_t vk) {
+  steps_.push_back([vk] { PressWith(win32::VK_CONTROL, vk); });
   return *this;
 }
 

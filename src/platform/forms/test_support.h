@@ -26,10 +26,11 @@ class Person {
   Person& Click(const Control& control);
   // A click at a point of the screen.
   Person& ClickAt(gdi::POINT screen);
-  // A key pressed and released, with Shift or Alt held when asked.
+  // A key pressed and released, with Shift, Alt or Ctrl held when asked.
   Person& Press(int32_t vk);
   Person& ShiftPress(int32_t vk);
   Person& AltPress(int32_t vk);
+  Person& CtrlPress(int32_t vk);
   // Characters typed (WM_CHAR) into the window with the focus, one a step.
   Person& Type(std::u16string_view text);
   // Time passing: the clock moves on by `ms` in steps of `step_ms`, the

@@ -156,6 +156,30 @@ TEST_F(TextBoxTest, AClickPlacesTheCaretAtTheNearestCharacter) {
   EXPECT_THAT(seen, ElementsAre("Bil|ling.vbp", "Bil|ling.vbp", "Billing.vbp|", "|Billing.vbp"));
 }
 
+TEST_F(TextBoxTest, SelectAllTheClipboardAndDraggingSelect) {
+  BoxForm form;
+  std::vector<std::string> seen;
+  auto look = [&] { seen.push_back(Marked(form.txt)); };
+  auto mouse = [&](win32::LONG msg, win32::WPARAM buttons, size_t chars) {
+    const int32_t x = 3 + WidthOf(form.txt, chars);  // inside the sunken edge and the margin
+    win32::PostMessageA(form.txt.hWnd(), msg, buttons, win32::MAKELPARAM(x, 10));
+  };
+  person_.Type(u"Billing").CtrlPress('A').Then(look)
+      .CtrlPress('C').Press(win32::VK_END).CtrlPress('V').Then(look)
+      .ShiftPress(win32::VK_HOME).CtrlPress('X').Then(look)
+      .CtrlPress('V').CtrlPress('V').Then(look)
+      .Press(win32::VK_HOME)  // the start in view again
+      .Then([&] { mouse(win32::WM_LBUTTONDOWN, win32::MK_LBUTTON, 3); })
+      .Then([&] { mouse(win32::WM_MOUSEMOVE, win32::MK_LBUTTON, 9); }).Then(look)
+      .Then([&] { mouse(win32::WM_LBUTTONUP, 0, 9); })
+      .Then([&] { mouse(win32::WM_MOUSEMOVE, 0, 12); }).Then(look)  // the button is up: nothing more
+      .Press(win32::VK_RETURN);
+  form.Show(vbModal);
+  EXPECT_THAT(seen, ElementsAre("[Billing]", "BillingBilling|", "|", "BillingBillingBillingBilling|",
+                                "Bil[lingBi]llingBillingBilling", "Bil[lingBi]llingBillingBilling"));
+  EXPECT_EQ(form.changes, 7 + 1 + 1 + 2);  // seven letters, a paste, the cut, two pastes
+}
+
 TEST_F(TextBoxTest, ALongTextScrollsToKeepTheCaretInView) {
   BoxForm form;
   const std::u16string path = u"/home/pat/projects/billing/Billing.vbp";  // far wider than the box

@@ -38,6 +38,13 @@ class UserDriver {
   // messages, advance the clock) and return true, or return false when no
   // input will come, which ends the waiting loop.
   virtual bool WaitForInput() = 0;
+  // The clipboard's text. A driver keeps a clipboard of its own unless it
+  // shares the desktop's.
+  virtual std::optional<std::u16string> ClipboardText() { return clipboard_; }
+  virtual void SetClipboardText(std::u16string text) { clipboard_ = std::move(text); }
+
+ private:
+  std::optional<std::u16string> clipboard_;
 };
 
 // Answers from a script, in order, and a record of everything shown. A box
