@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <ostream>
 #include <utility>
 #include <string_view>
@@ -19,17 +20,26 @@ class LineIdText {
   LineIdText(std::u16string_view text) : size_(0) { Assign(text); }  // NOLINT: implicit, it stands in for a string
   LineIdText(const LineIdText& other) : LineIdText(other.view()) {}
   LineIdText& operator=(const LineIdText& other) { return *this = other.view(); }
-  LineIdText& operator=(std::u16string_view text) {
-    if (text.size() <= kInline) {  // `text` may lie in this id, inline or on the heap
-      char16_t* const heap = size_ == kOnHeap ? Heap() : nullptr;
-      std::memmove(chars_, text.data(), text.size() * sizeof(char16_t));
-      size_ = static_cast<uint16_t>(text.size());
-      delete[] heap;
-      return *this;
-    }
-    // A longer text cannot lie inline here, so it is copied before the old block goes.
+  LineIdText& operator=(std::u16string_view text) { return Join({text}); }
+  // The parts one after the other, without a string to join them in.
+  LineIdText& Join(std::initializer_list<std::u16string_view> parts) {
+    size_t size = 0;
+    for (std::u16string_view part : parts) size += part.size();
+    // The parts may lie in this id, inline or on the heap: the old text
+    // goes only once the new one is written.
     char16_t* const heap = size_ == kOnHeap ? Heap() : nullptr;
-    Assign(text);
+    if (size <= kInline) {
+      char16_t chars[kInline];
+      char16_t* out = chars;
+      for (std::u16string_view part : parts) out = std::copy(part.begin(), part.end(), out);
+      std::copy(chars, out, chars_);
+      size_ = static_cast<uint16_t>(size);
+    } else {
+      char16_t* const block = NewBlock(size);
+      char16_t* out = block + kSizeChars;
+      for (std::u16string_view part : parts) out = std::copy(part.begin(), part.end(), out);
+      Keep(block);
+    }
     delete[] heap;
     return *this;
   }
@@ -65,10 +75,18 @@ class LineIdText {
       size_ = static_cast<uint16_t>(text.size());
       return;
     }
-    char16_t* block = new char16_t[kSizeChars + text.size()];
-    size_t size = text.size();
-    std::memcpy(block, &size, sizeof(size));
+    char16_t* const block = NewBlock(text.size());
     std::copy(text.begin(), text.end(), block + kSizeChars);
+    Keep(block);
+  }
+  // A heap block for `size` characters, which follow the size.
+  static char16_t* NewBlock(size_t size) {
+    char16_t* block = new char16_t[kSizeChars + size];
+    std::memcpy(block, &size, sizeof(size));
+    return block;
+  }
+  // Makes the block the id's text, over the characters it had inline.
+  void Keep(char16_t* block) {
     std::memcpy(chars_, &block, sizeof(block));
     size_ = kOnHeap;
   }

@@ -65,6 +65,16 @@ bool SameChars(const char16_t* a, const char16_t* b, size_t size) {
   return true;
 }
 
+// Whether `text` is the parts one after the other; it is as long as they are.
+bool IsJoined(std::u16string_view text, std::initializer_list<std::u16string_view> parts) {
+  size_t at = 0;
+  for (std::u16string_view part : parts) {
+    if (!SameChars(text.data() + at, part.data(), part.size())) return false;
+    at += part.size();
+  }
+  return true;
+}
+
 // Most words differ in length from every keyword: the length picks the few
 // to compare.
 Keyword Classify(std::u16string_view w) {
@@ -131,6 +141,9 @@ bool IsBlockIf(std::u16string_view p) {
 // editor holds no more than 1023 characters on a line, so real code never
 // comes near this cap; past it, the rest of the line stays one statement.
 constexpr size_t kMaxStatementsPerLine = 100;
+
+// How far ahead of the level it closes CloseOpenBlocks asks for a line.
+constexpr size_t kLevelsAhead = 8;
 
 size_t SplitDepth(std::u16string_view id) {
   size_t depth = 0;
@@ -450,24 +463,24 @@ void LineTreeBuilder::Other(Statement& s) {
   // A directive such as #Const, shown up to its separator colon.
   if (!options_.ShowCompiler) return;
   std::u16string_view content = s.line->LineContent;
-  auto directive = NewLine(*s.line, {content.substr(0, s.colon), u" "sv}, s.line->LineID);
+  auto directive = NewLine(*s.line, {content.substr(0, s.colon), u" "sv}, {s.line->LineID});
   AddLine(Parent(), directive, compilerColor, true);
 }
 
 void LineTreeBuilder::End(Statement& s) {
   const std::u16string_view x = s.Second();
-  for (auto [marker, block, option] : {std::tuple{u"end enum"sv, u"enum"sv, options_.ShowEnums},
-                                       std::tuple{u"end type"sv, u"type"sv, options_.ShowTypes}}) {
-    if (!TopIs(marker)) continue;
+  // The top is read before a close drops it.
+  const std::u16string_view top = blocks_.TopText();
+  const bool ends_top = top.starts_with(u"end "sv) && top.substr(4) == x;
+  if (top == u"end enum"sv || top == u"end type"sv) {
+    const bool shown_by_option = top == u"end enum"sv ? options_.ShowEnums : options_.ShowTypes;
     CloseWithSortKey(s);
-    if (x == block) {
-      FinishEnumOrType(s, option);
+    if (ends_top) {
+      FinishEnumOrType(s, shown_by_option);
     } else {
       Report(s, {u"NO START "sv, x}, u"I"sv);
     }
-    return;
-  }
-  if (std::u16string_view top = blocks_.TopText(); top.starts_with(u"end "sv) && top.substr(4) == x) {
+  } else if (ends_top) {
     CloseWithSortKey(s);
     if (options_.ShowSectionEnd) Attach(s, endColor);
   } else if (x.empty()) {
@@ -553,29 +566,28 @@ void LineTreeBuilder::CloseWithSortKey(Statement& s) {
 
 void LineTreeBuilder::Report(const Statement& s, std::initializer_list<std::u16string_view> text,
                              std::u16string_view prefix) {
-  id_.assign(prefix).append(s.line->LineID);
-  AddLine(Parent(), NewLine(*s.line, text, id_), errColor, true);
+  AddLine(Parent(), NewLine(*s.line, text, {prefix, s.line->LineID}), errColor, true);
 }
 
 std::shared_ptr<clsLine> LineTreeBuilder::NewLine(const clsLine& beside,
-                                                  std::initializer_list<std::u16string_view> parts, std::u16string_view id) {
+                                                  std::initializer_list<std::u16string_view> parts,
+                                                  std::initializer_list<std::u16string_view> id) {
   auto line = LineArena::NewLineBeside(beside);
-  line->LineID = id;
-  joined_.clear();
-  for (std::u16string_view part : parts) joined_.append(part);
+  line->LineID.Join(id);
+  size_t length = 0;
+  for (std::u16string_view part : parts) length += part.size();
   for (const MadeText& made : made_texts_) {
-    const std::u16string_view text = made.content;
-    if (!text.empty() && text.size() == joined_.size() &&
-        std::memcmp(text.data(), joined_.data(), text.size() * sizeof(char16_t)) == 0) {
+    if (made.content.size() == length && length > 0 && IsJoined(made.content, parts)) {
       line->LineContent = made.content;
       line->LCaseContent = made.lcase;
       return line;
     }
   }
-  line->LineContent = texts_.Add({joined_});
-  lower_.assign(joined_);
-  for (char16_t& c : lower_) c = com::LowerChar(c);
-  line->LCaseContent = texts_.Add({lower_});
+  line->LineContent = texts_.Add(parts);
+  const std::u16string_view content = line->LineContent;
+  char16_t* lower = texts_.Reserve(length);  // the content stays where it is, in its chunk
+  for (size_t i = 0; i < length; ++i) lower[i] = com::LowerChar(content[i]);
+  line->LCaseContent = texts_.Commit(length);
   made_texts_[next_made_text_++ % made_texts_.size()] = {line->LineContent, line->LCaseContent};
   return line;
 }
@@ -584,12 +596,20 @@ void LineTreeBuilder::CloseOpenBlocks() {
   while (blocks_.Count() > 0) {
     if (blocks_.TopText().starts_with(u'#')) return;  // #If blocks may span procedures
     const clsLine* left_open = levels_.back();
+    // Each level's line is read here for the first time in a while, and
+    // lines opened one in another lie apart: ask for a few ahead.
+    if (levels_.size() > kLevelsAhead) {
+      const auto* ahead = reinterpret_cast<const char*>(levels_[levels_.size() - kLevelsAhead]);
+      __builtin_prefetch(ahead);
+      __builtin_prefetch(ahead + sizeof(clsLine) - 1);
+    }
     MoveUp();
     std::u16string_view marker = blocks_.TopText();
     std::u16string other;  // an item that is not a string, as text
     if (marker.empty()) marker = other = blocks_.Top().ToText();
-    id_.assign(u"ERROR~"sv).append(Parent()->LineID).append(u"~"sv).append(left_open->LineID);
-    AddLine(Parent(), NewLine(*left_open, {u"ERROR - NO "sv, marker}, id_), errColor, true);
+    AddLine(Parent(),
+            NewLine(*left_open, {u"ERROR - NO "sv, marker}, {u"ERROR~"sv, Parent()->LineID, u"~"sv, left_open->LineID}),
+            errColor, true);
     blocks_.Drop();
   }
 }

@@ -90,9 +90,10 @@ class LineTreeBuilder {
   void Report(const Statement& s, std::initializer_list<std::u16string_view> text, std::u16string_view prefix);
   void CloseOpenBlocks();
   // A line of the build's own (an error, a directive) in the arena of the
-  // statement it comes from, with its texts in the build's arena.
+  // statement it comes from, with its texts in the build's arena: the
+  // text and the id, each of their parts.
   std::shared_ptr<clsLine> NewLine(const clsLine& beside, std::initializer_list<std::u16string_view> parts,
-                                   std::u16string_view id);
+                                   std::initializer_list<std::u16string_view> id);
 
   bool TopIs(std::u16string_view marker) const { return blocks_.TopText() == marker; }
 
@@ -107,7 +108,6 @@ class LineTreeBuilder {
   // and one not attached is held by unattached_.
   std::vector<clsLine*> levels_;
   std::vector<std::shared_ptr<clsLine>> unattached_;
-  std::u16string id_;  // the id of an error line, being put together
   std::u16string lcase_;     // the current statement's processed text, when made here and long
   // The processed texts of the short statements met last, by their
   // content: code repeats its short lines (End If, Else, Next i, Loop),
@@ -121,7 +121,6 @@ class LineTreeBuilder {
   static constexpr size_t kMostRecentLength = 48;
   std::array<RecentText, 64> recent_;
   std::u16string p_buffer_;  // holds the current statement's P, reused
-  std::u16string joined_, lower_;  // reused by NewLine
   // The texts of the last error lines made: most repeat ("NO START IF"),
   // and lines with the same text share it.
   struct MadeText {
