@@ -54,29 +54,40 @@ class LineBlocks : public std::enable_shared_from_this<LineBlocks> {
         }
         lines[i].~clsLine();
       }
-      std::allocator<clsLine>().deallocate(lines, room);
+      ::operator delete(reinterpret_cast<char*>(lines) - kHeader);
     }
     for (auto& [line, kept] : kept_) Release(std::move(kept.arena));
   }
 
+  // A block starts with its arena, and each line knows its place in the
+  // block: a line finds its arena without a pointer of its own.
   clsLine* New() {
     if (blocks_.empty() || used_ == blocks_.back().second) {
       size_t room = blocks_.empty() ? 1 : std::min(blocks_.back().second * 4, kMostLinesPerBlock);
       blocks_.reserve(blocks_.size() + 1);  // so that the push cannot lose the room
-      blocks_.emplace_back(std::allocator<clsLine>().allocate(room), room);
+      char* block = static_cast<char*>(::operator new(kHeader + room * sizeof(clsLine)));
+      new (block) LineBlocks*(this);
+      blocks_.emplace_back(reinterpret_cast<clsLine*>(block + kHeader), room);
       used_ = 0;
     }
     clsLine* line = new (blocks_.back().first + used_) clsLine();
+    line->block_index_ = static_cast<uint32_t>(used_);
     ++used_;
-    line->arena_ = this;
     return line;
+  }
+  static LineBlocks* Of(const clsLine* line) {
+    return *reinterpret_cast<LineBlocks* const*>(reinterpret_cast<const char*>(line - line->block_index_) - kHeader);
   }
 
   // Room for `room` child slots, a power of two. Small rooms come from
   // chunks that go with the arena, and a room given back is used again for
   // the next of its size; large ones are allocated on their own.
+  // A large room starts with the line's counts.
   clsLine** NewSlots(size_t room) {
-    if (room > kMostPooledSlots) return new clsLine*[room];
+    if (room > kMostPooledSlots) {
+      auto* counts = static_cast<clsLine::Counts*>(::operator new(sizeof(clsLine::Counts) + room * sizeof(clsLine*)));
+      return reinterpret_cast<clsLine**>(new (counts) clsLine::Counts() + 1);
+    }
     clsLine**& free = free_slots_[std::countr_zero(room)];
     if (free) {
       clsLine** slots = free;
@@ -95,9 +106,10 @@ class LineBlocks : public std::enable_shared_from_this<LineBlocks> {
     chunk_left_ -= room;
     return slots;
   }
+  static void FreeLargeSlots(clsLine** slots) { ::operator delete(reinterpret_cast<clsLine::Counts*>(slots) - 1); }
   void FreeSlots(clsLine** slots, size_t room) {
     if (room > kMostPooledSlots) {
-      delete[] slots;
+      FreeLargeSlots(slots);
       return;
     }
     clsLine**& free = free_slots_[std::countr_zero(room)];
@@ -109,7 +121,7 @@ class LineBlocks : public std::enable_shared_from_this<LineBlocks> {
   // A line of another arena in one more slot of this arena's lines.
   void Keep(const clsLine* line) {
     Kept& kept = kept_[line];
-    if (kept.slots++ == 0) kept.arena = line->arena_->shared_from_this();
+    if (kept.slots++ == 0) kept.arena = Of(line)->shared_from_this();
   }
   // In one slot fewer.
   void Drop(const clsLine* line) {
@@ -127,6 +139,9 @@ class LineBlocks : public std::enable_shared_from_this<LineBlocks> {
 
  private:
   static constexpr size_t kMostLinesPerBlock = 512;
+  static_assert(kMostLinesPerBlock <= 512, "a line's place in its block takes 9 bits");
+  static constexpr size_t kHeader = sizeof(LineBlocks*);  // before a block's lines
+  static_assert(kHeader % alignof(clsLine) == 0);
   static constexpr size_t kFetchAhead = 12;  // lines, when going through them
   struct Kept {
     std::shared_ptr<LineBlocks> arena;
@@ -146,68 +161,87 @@ class LineBlocks : public std::enable_shared_from_this<LineBlocks> {
 // The arena goes with its lines and their small rooms of slots; what they
 // keep elsewhere it releases.
 clsLine::~clsLine() {
-  if (SlotsRoom() > LineBlocks::kMostPooledSlots) delete[] slots_;
+  if (Large()) LineBlocks::FreeLargeSlots(slots_);
 }
 
+LineBlocks* clsLine::Arena() const { return LineBlocks::Of(this); }
+
 std::shared_ptr<clsLine> clsLine::Self() const {
-  return std::shared_ptr<clsLine>(arena_->shared_from_this(), const_cast<clsLine*>(this));
+  return std::shared_ptr<clsLine>(Arena()->shared_from_this(), const_cast<clsLine*>(this));
 }
 
 std::shared_ptr<clsLine> clsLine::Parent() const {
   if (!parent_) return nullptr;
   if (!parent_elsewhere_) return parent_->Self();
-  std::shared_ptr<LineBlocks> arena = arena_->parent_arenas.at(this).lock();
+  std::shared_ptr<LineBlocks> arena = Arena()->parent_arenas.at(this).lock();
   return arena ? std::shared_ptr<clsLine>(std::move(arena), parent_) : nullptr;
 }
 
 void clsLine::SetParent(clsLine* parent) {
   parent_ = parent;
-  const bool elsewhere = parent && parent->arena_ != arena_;
+  LineBlocks* arena = Arena();
+  const bool elsewhere = parent && parent->Arena() != arena;
   if (elsewhere) {
-    arena_->parent_arenas[this] = parent->arena_->weak_from_this();
+    arena->parent_arenas[this] = parent->Arena()->weak_from_this();
   } else if (parent_elsewhere_) {
-    arena_->parent_arenas.erase(this);
+    arena->parent_arenas.erase(this);
   }
   parent_elsewhere_ = elsewhere;
+}
+
+void clsLine::SetCounts(int32_t child_count, size_t slots_size) {
+  if (Large()) {
+    RoomCounts().child_count = child_count;
+    RoomCounts().slots_size = static_cast<uint32_t>(slots_size);
+  } else {
+    small_count_ = static_cast<uint32_t>(child_count);
+    small_size_ = static_cast<uint32_t>(slots_size);
+  }
 }
 
 void clsLine::Store(size_t index, clsLine* line) {
   clsLine* former = slots_[index];
   if (line == former) return;
+  LineBlocks* arena = Arena();
   if (line) {
-    ++arena_->held;
-    if (line->arena_ != arena_) arena_->Keep(line);
+    ++arena->held;
+    if (line->Arena() != arena) arena->Keep(line);
   }
   slots_[index] = line;
   if (former) {
-    --arena_->held;
-    if (former->arena_ != arena_) arena_->Drop(former);
+    --arena->held;
+    if (former->Arena() != arena) arena->Drop(former);
   }
 }
 
 void clsLine::ResizeSlots(size_t size) {
-  for (size_t i = size; i < slots_size_; ++i) Store(i, nullptr);
+  const size_t former_size = SlotsSize();
+  for (size_t i = size; i < former_size; ++i) Store(i, nullptr);
   if (size > SlotsRoom()) {
     size_t room = std::bit_ceil(std::max({size, kFirstSlots, 2 * SlotsRoom()}));
-    clsLine** slots = arena_->NewSlots(room);
-    std::copy_n(slots_, slots_size_, slots);
-    if (slots_) arena_->FreeSlots(slots_, SlotsRoom());
+    const Counts counts{ChildCount(), static_cast<uint32_t>(former_size),
+                        static_cast<uint32_t>(Capacity() / kChildGrowth), 0};
+    LineBlocks* arena = Arena();
+    clsLine** slots = arena->NewSlots(room);
+    std::copy_n(slots_, former_size, slots);
+    if (slots_) arena->FreeSlots(slots_, SlotsRoom());
     slots_ = slots;
     room_bits_ = static_cast<uint32_t>(std::countr_zero(room) + 1);
+    if (Large()) RoomCounts() = counts;
   }
-  std::fill(slots_ + std::min<size_t>(slots_size_, size), slots_ + size, nullptr);
-  slots_size_ = static_cast<uint32_t>(size);
+  std::fill(slots_ + std::min(former_size, size), slots_ + size, nullptr);
+  SetCounts(ChildCount(), size);
 }
 
 void clsLine::ChildCount(int32_t count) {
-  if (count < 0 || count >= child_count_) return;
-  if (static_cast<size_t>(count) < slots_size_) ResizeSlots(count);
-  child_count_ = count;
+  if (count < 0 || count >= ChildCount()) return;
+  if (static_cast<size_t>(count) < SlotsSize()) ResizeSlots(count);
+  SetCounts(count, SlotsSize());
 }
 
 std::vector<std::shared_ptr<clsLine>> clsLine::Children() const {
   std::vector<std::shared_ptr<clsLine>> copy(static_cast<size_t>(Capacity()));
-  for (size_t i = 0; i < slots_size_; ++i) {
+  for (size_t i = 0, size = SlotsSize(); i < size; ++i) {
     if (slots_[i]) copy[i] = slots_[i]->Self();
   }
   return copy;
@@ -219,22 +253,23 @@ void clsLine::CheckSlot(int32_t index) const {
 
 std::shared_ptr<clsLine> clsLine::Child(int32_t index) const {
   CheckSlot(index);
-  if (static_cast<size_t>(index) >= slots_size_ || !slots_[index]) return nullptr;
+  if (static_cast<size_t>(index) >= SlotsSize() || !slots_[index]) return nullptr;
   return slots_[index]->Self();
 }
 
 void clsLine::Child(int32_t index, std::shared_ptr<clsLine> line) {
   CheckSlot(index);
-  if (static_cast<size_t>(index) >= slots_size_) ResizeSlots(index + 1);
+  if (static_cast<size_t>(index) >= SlotsSize()) ResizeSlots(index + 1);
   Store(index, line.get());
 }
 
 void clsLine::Add(const std::shared_ptr<clsLine>& line) {
-  if (child_count_ >= Capacity() - 1) ++capacity_steps_;
+  const int32_t count = ChildCount();
+  if (count >= Capacity() - 1) ++RoomCounts().capacity_steps;  // 49 children or more: the room is large
   line->SetParent(this);
-  if (static_cast<size_t>(child_count_) >= slots_size_) ResizeSlots(child_count_ + 1);
-  Store(child_count_, line.get());
-  ++child_count_;
+  if (static_cast<size_t>(count) >= SlotsSize()) ResizeSlots(count + 1);
+  Store(count, line.get());
+  SetCounts(count + 1, SlotsSize());
 }
 
 void clsLine::ReorderChildren(std::span<const int32_t> order) {
@@ -244,7 +279,7 @@ void clsLine::ReorderChildren(std::span<const int32_t> order) {
 
 void clsLine::ClearChildren() {
   ResizeSlots(0);
-  child_count_ = 0;
+  SetCounts(0, 0);
 }
 
 std::shared_ptr<clsLine> LineArena::NewLine() {
@@ -253,10 +288,11 @@ std::shared_ptr<clsLine> LineArena::NewLine() {
 }
 
 std::shared_ptr<clsLine> LineArena::NewLineBeside(const clsLine& line) {
-  return std::shared_ptr<clsLine>(line.arena_->shared_from_this(), line.arena_->New());
+  LineBlocks* arena = line.Arena();
+  return std::shared_ptr<clsLine>(arena->shared_from_this(), arena->New());
 }
 
-size_t LineArena::ChildrenBeside(const clsLine& line) { return line.arena_->held; }
+size_t LineArena::ChildrenBeside(const clsLine& line) { return line.Arena()->held; }
 
 std::shared_ptr<clsLine> NewLine() { return LineArena().NewLine(); }
 

@@ -51,7 +51,7 @@ class clsLine final : public com::Object {
   std::shared_ptr<clsLine> Parent() const;
   void Parent(const std::shared_ptr<clsLine>& parent) { SetParent(parent.get()); }
 
-  int32_t ChildCount() const { return child_count_; }
+  int32_t ChildCount() const { return Large() ? RoomCounts().child_count : static_cast<int32_t>(small_count_); }
   // Lowering releases the children in the slots from `count` upward; a
   // value above the current count is ignored.
   void ChildCount(int32_t count);
@@ -60,7 +60,7 @@ class clsLine final : public com::Object {
   // ChildCount() - 1 hold the children, further slots are empty.
   std::vector<std::shared_ptr<clsLine>> Children() const;
   // The same children without the copy, to read while this line lives.
-  std::span<clsLine* const> ChildList() const { return {slots_, static_cast<size_t>(child_count_)}; }
+  std::span<clsLine* const> ChildList() const { return {slots_, static_cast<size_t>(ChildCount())}; }
 
   // The child in slot `index`; empty beyond the children. Setting replaces
   // the reference and changes nothing else (neither ChildCount nor the
@@ -72,7 +72,7 @@ class clsLine final : public com::Object {
   void Add(const std::shared_ptr<clsLine>& line);
   void ClearChildren();
 
-  int32_t Capacity() const { return static_cast<int32_t>(kChildGrowth * capacity_steps_); }
+  int32_t Capacity() const { return static_cast<int32_t>(kChildGrowth * (Large() ? RoomCounts().capacity_steps : 1)); }
 
   // A reference to this line that keeps it alive.
   std::shared_ptr<clsLine> Self() const;
@@ -97,7 +97,32 @@ class clsLine final : public com::Object {
   void Store(size_t index, clsLine* line);
   void ResizeSlots(size_t size);
 
-  int32_t child_count_ = 0;  // first, where it fills the room beside LineColour
+  // The counts of a line with a large room of slots (more than
+  // LineBlocks::kMostPooledSlots), kept at the start of that room rather
+  // than in every line. A smaller room holds at most two slots, so the
+  // line keeps its counts in two bits each, and its capacity is one step:
+  // it grows past the first step only at 49 children.
+  struct Counts {
+    int32_t child_count;
+    uint32_t slots_size;     // slots stored: the children and any set beyond them
+    uint32_t capacity_steps; // the capacity in steps of kChildGrowth
+    uint32_t unused;
+  };
+  bool Large() const { return room_bits_ > 2; }
+  const Counts& RoomCounts() const { return reinterpret_cast<const Counts*>(slots_)[-1]; }
+  Counts& RoomCounts() { return reinterpret_cast<Counts*>(slots_)[-1]; }
+  size_t SlotsSize() const { return Large() ? RoomCounts().slots_size : small_size_; }
+  void SetCounts(int32_t child_count, size_t slots_size);
+  size_t SlotsRoom() const { return room_bits_ == 0 ? 0 : size_t{1} << (room_bits_ - 1); }
+  // The arena, found from the line's place in its block of lines.
+  LineBlocks* Arena() const;
+
+  // These fill the room beside LineColour, so that a line takes 96 bytes.
+  uint32_t room_bits_ : 5 = 0;  // the room of slots_, a power of two, as 1 + its logarithm (0: no room)
+  uint32_t parent_elsewhere_ : 1 = 0;
+  uint32_t block_index_ : 9 = 0;  // the line's place in its block
+  uint32_t small_count_ : 2 = 0;  // the counts while the room is small
+  uint32_t small_size_ : 2 = 0;
   // A parent in this line's arena lives as long as the line; whether one
   // in another arena still lives, the arena's table of them tells.
   clsLine* parent_ = nullptr;
@@ -105,18 +130,8 @@ class clsLine final : public com::Object {
   // arena gives; the capacity is kept as a number so Children() reports
   // it as VB would.
   clsLine** slots_ = nullptr;
-  LineBlocks* arena_ = nullptr;
-  uint32_t slots_size_ = 0;
-  // The capacity in steps of kChildGrowth, and the room of slots_, a power
-  // of two, as 1 + its logarithm (0: no room), packed so that a line takes
-  // 112 bytes.
-  uint32_t capacity_steps_ : 26 = 1;
-  uint32_t room_bits_ : 5 = 0;
-  uint32_t parent_elsewhere_ : 1 = 0;
-
-  size_t SlotsRoom() const { return room_bits_ == 0 ? 0 : size_t{1} << (room_bits_ - 1); }
 };
-static_assert(sizeof(clsLine) <= 112);
+static_assert(sizeof(clsLine) <= 96);
 
 // The lines one build makes, side by side in blocks rather than one
 // allocation each, counted together: a reference to any line of the arena

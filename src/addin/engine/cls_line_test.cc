@@ -141,6 +141,30 @@ TEST(ClsLineTest, LinesOfOneArenaKeepEachOther) {
   EXPECT_TRUE(second_kept.expired());
 }
 
+// Lines beside one another fill blocks of growing size; each finds its
+// arena from its place in its block, in every block.
+TEST(ClsLineTest, LinesAcrossBlocksFindTheirArena) {
+  auto root = NewLine();
+  std::vector<std::weak_ptr<clsLine>> made;
+  for (int i = 0; i < 2000; ++i) {
+    auto line = LineArena::NewLineBeside(*root);
+    line->LineID = com::DecimalText(i);
+    root->Add(line);
+    if (i > 0) root->Child(i - 1)->Add(line);  // and a child of the line before it
+    made.push_back(line);
+  }
+  EXPECT_EQ(LineArena::ChildrenBeside(*root), 2u * 2000 - 1);
+  for (int i : {0, 1, 4, 5, 20, 21, 84, 85, 340, 341, 852, 853, 1999}) {
+    SCOPED_TRACE(i);
+    auto line = made[i].lock();
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->LineID, com::DecimalText(i));
+    EXPECT_EQ(line->Parent(), i > 0 ? root->Child(i - 1) : root);
+  }
+  root.reset();
+  EXPECT_TRUE(made.back().expired());
+}
+
 TEST(ClsLineTest, IdsLongAndShort) {
   for (size_t length : {0, 1, 7, 8, 250}) {
     SCOPED_TRACE(length);
