@@ -231,24 +231,34 @@ std::optional<ComponentHeader> ReadComponentHeader(std::string_view bytes, bool 
 
 ComponentHeader ReadComponentHeader(std::string_view bytes) { return *ReadComponentHeader(bytes, true); }
 
-ComponentHeader ReadComponentHeader(os::FileSystem& files, const std::string& path, os::Status& status,
-                                    const CodePage& code_page, HeaderRead* read) {
+ComponentHeader ReadComponentHeader(os::FileSystem& files, const std::string& path, FileHead first,
+                                    os::Status& status, const CodePage& code_page, HeaderRead* read) {
   // Most headers fit the first read; a large form's designer block takes
   // a few more.
-  for (size_t limit = 4096;; limit *= 8) {
-    std::string bytes;
-    bool whole = false;
-    os::FileStamp stamp;
-    status = files.ReadFileHead(path, limit, bytes, whole, stamp);
+  for (size_t limit = kHeaderFirstRead;; limit *= 8) {
+    FileHead head;
+    if (limit == kHeaderFirstRead) {
+      head = std::move(first);
+    } else {
+      head.status = files.ReadFileHead(path, limit, head.bytes, head.whole, head.stamp);
+    }
+    status = std::move(head.status);
     if (!status.ok()) return {};
-    if (std::optional<ComponentHeader> header = ReadComponentHeader(bytes, whole, code_page)) {
+    if (std::optional<ComponentHeader> header = ReadComponentHeader(head.bytes, head.whole, code_page)) {
       if (read) {
-        *read = HeaderRead{stamp, whole ? std::optional<std::string>(std::move(bytes)) : std::nullopt,
+        *read = HeaderRead{head.stamp, head.whole ? std::optional<std::string>(std::move(head.bytes)) : std::nullopt,
                            header->ext_properties};
       }
       return *header;
     }
   }
+}
+
+ComponentHeader ReadComponentHeader(os::FileSystem& files, const std::string& path, os::Status& status,
+                                    const CodePage& code_page, HeaderRead* read) {
+  FileHead first;
+  first.status = files.ReadFileHead(path, kHeaderFirstRead, first.bytes, first.whole, first.stamp);
+  return ReadComponentHeader(files, path, std::move(first), status, code_page, read);
 }
 
 AttributeBlock FindAttributeBlock(const TextLines& lines) {

@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/ide/read_ahead.h"
 #include "platform/ide/text_lines.h"
 #include "platform/os/file_system.h"
 
@@ -102,6 +103,13 @@ struct HeaderRead {
 // file could not be read (the header is then empty).
 ComponentHeader ReadComponentHeader(os::FileSystem& files, const std::string& path, os::Status& status,
                                     const CodePage& code_page = CodePage(), HeaderRead* read = nullptr);
+// How much of a component file the first read for its header takes.
+inline constexpr size_t kHeaderFirstRead = 4096;
+// The same when the first read, of kHeaderFirstRead bytes, was made
+// already (see ReadAhead).
+ComponentHeader ReadComponentHeader(os::FileSystem& files, const std::string& path, FileHead first,
+                                    os::Status& status, const CodePage& code_page = CodePage(),
+                                    HeaderRead* read = nullptr);
 
 // The header's Attribute block in `lines`: [begin, end). `end` is where a
 // new attribute line goes.

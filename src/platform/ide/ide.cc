@@ -71,7 +71,12 @@ Ide::~Ide() = default;
 
 std::shared_ptr<Ide> Ide::Create(com::ClassRegistry& classes, std::shared_ptr<os::FileSystem> files) {
   std::shared_ptr<Ide> ide(new Ide(classes));
-  ide->files_ = files ? std::move(files) : os::PosixFileSystem();
+  if (files) {
+    ide->files_ = std::move(files);
+  } else {
+    ide->files_ = os::PosixFileSystem();
+    ide->read_ahead_ = std::make_unique<ReadAhead>(ide->files_, ReadAhead::DefaultWorkers());
+  }
   if (auto name = classes.registry().GetString(com::RegistryRoot::kCurrentUser, std::u16string(kIdeKey),
                                                std::u16string(kSourceEncodingValue));
       name && !name->empty()) {
@@ -176,11 +181,35 @@ void Ide::OpenGroup(const fs::path& vbg) {
   if (!info.ok) throw com::Error(com::kErrInvalidCall, u"VBIDE", com::FromUtf8(vbg.string() + ": " + info.error));
   CloseAll();
   group_ = Group{fs::absolute(vbg).lexically_normal(), std::move(lines), false};
-  std::set<std::pair<uint64_t, uint64_t>> group_files;
-  for (const GroupProject& entry : info.projects) {
-    fs::path path = ResolveProjectPath(group_->file.parent_path(), entry.path);
+  // Every project file is read first, so that all their component files
+  // are read ahead together while the projects are loaded and added.
+  struct Opening {
+    std::shared_ptr<Project> project;
+    std::optional<com::Error> error;
+    size_t first_head = 0;
+  };
+  std::vector<Opening> openings(info.projects.size());
+  std::vector<std::string> heads;
+  for (size_t i = 0; i < info.projects.size(); ++i) {
+    fs::path path = ResolveProjectPath(group_->file.parent_path(), info.projects[i].path);
     try {
-      auto project = Project::Open(weak_from_this(), path);
+      openings[i].project = Project::Read(weak_from_this(), path);
+      openings[i].first_head = heads.size();
+      std::vector<std::string> files = openings[i].project->HeaderFiles();
+      heads.insert(heads.end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
+    } catch (const com::Error& e) {
+      openings[i].error = e;
+    }
+  }
+  std::optional<ReadAhead::Reads> reads;
+  if (read_ahead_) reads = read_ahead_->Start(std::move(heads), kHeaderFirstRead);
+  std::set<std::pair<uint64_t, uint64_t>> group_files;
+  for (size_t i = 0; i < info.projects.size(); ++i) {
+    const GroupProject& entry = info.projects[i];
+    try {
+      if (openings[i].error) throw *openings[i].error;
+      std::shared_ptr<Project> project = std::move(openings[i].project);
+      project->LoadComponents(reads ? &*reads : nullptr, openings[i].first_head);
       AddProject(project, &group_files);
       if (entry.startup) start_project_ = project;
     } catch (const com::Error& e) {

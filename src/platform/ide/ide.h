@@ -15,6 +15,7 @@
 #include "platform/ide/command_bars.h"
 #include "platform/ide/disk.h"
 #include "platform/ide/project.h"
+#include "platform/ide/read_ahead.h"
 #include "platform/ide/recent_projects.h"
 #include "platform/ide/text_lines.h"
 #include "platform/ide/tool_windows.h"
@@ -100,6 +101,9 @@ class Ide final : public vbide::VBE, public std::enable_shared_from_this<Ide> {
   std::shared_ptr<ToolWindows> tool_windows() const { return windows_; }
   com::ClassRegistry& classes() { return classes_; }
   const std::shared_ptr<os::FileSystem>& file_system() const { return files_; }
+  // The workers that read component files ahead; null on a file system
+  // given by the caller, which may not allow reads from other threads.
+  ReadAhead* read_ahead() const { return read_ahead_.get(); }
   AddIns& addins() { return *addins_; }
 
   // Called by projects and components.
@@ -117,6 +121,7 @@ class Ide final : public vbide::VBE, public std::enable_shared_from_this<Ide> {
 
   com::ClassRegistry& classes_;
   std::shared_ptr<os::FileSystem> files_;
+  std::unique_ptr<ReadAhead> read_ahead_;
   std::vector<std::shared_ptr<Project>> projects_;
   std::weak_ptr<Project> active_project_;
   std::weak_ptr<Project> start_project_;

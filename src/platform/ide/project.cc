@@ -23,6 +23,15 @@ com::Error Invalid(const std::u16string& description) { return com::Error(com::k
 }  // namespace
 
 std::shared_ptr<Project> Project::Open(std::weak_ptr<Ide> ide, const fs::path& vbp) {
+  std::shared_ptr<Project> project = Read(std::move(ide), vbp);
+  std::optional<ReadAhead::Reads> heads;
+  if (auto owner = project->ide(); owner && owner->read_ahead())
+    heads = owner->read_ahead()->Start(project->HeaderFiles(), kHeaderFirstRead);
+  project->LoadComponents(heads ? &*heads : nullptr, 0);
+  return project;
+}
+
+std::shared_ptr<Project> Project::Read(std::weak_ptr<Ide> ide, const fs::path& vbp) {
   std::shared_ptr<Project> project(new Project());
   project->files_ = ide.lock() ? ide.lock()->file_system() : os::PosixFileSystem();
   project->ide_ = std::move(ide);
@@ -33,40 +42,60 @@ std::shared_ptr<Project> Project::Open(std::weak_ptr<Ide> ide, const fs::path& v
   project->name_ = info.name.empty() ? u"Project1" : info.name;
   project->type_ = info.type;
   project->collection_ = std::make_shared<ProjectComponents>(project);
+  project->opened_as_ = vbp;
+  PathLookup paths(project->folder_);
+  for (ProjectEntry& entry : info.entries) {
+    fs::path file = paths.Resolve(entry.path);
+    project->pending_.push_back({std::move(entry), std::move(file)});
+  }
+  return project;
+}
+
+std::vector<std::string> Project::HeaderFiles() const {
+  std::vector<std::string> paths;
+  for (const PendingEntry& pending : pending_)
+    if (HasHeader(pending.entry.kind)) paths.push_back(pending.file.string());
+  return paths;
+}
+
+void Project::LoadComponents(ReadAhead::Reads* heads, size_t first) {
   // A file named twice, or two files of one name, would be two components
   // whose saves overwrite each other: the first is kept. By the line that
   // loaded it:
   std::map<std::pair<uint64_t, uint64_t>, size_t> files;  // device and inode
   std::map<std::u16string, size_t> names;                  // lower case
-  PathLookup paths(project->folder_);
-  for (const ProjectEntry& entry : info.entries) {
+  std::vector<PendingEntry> pending = std::move(pending_);
+  pending_.clear();
+  for (PendingEntry& at : pending) {
+    const ProjectEntry& entry = at.entry;
     std::string problem;
     os::FileStamp stamp;
-    auto component = project->Load(entry, paths.Resolve(entry.path), &problem, &stamp);
+    std::optional<FileHead> head;
+    if (heads && HasHeader(entry.kind)) head = heads->Take(first++);
+    auto component = Load(entry, std::move(at.file), std::move(head), &problem, &stamp);
     if (component) {
       std::u16string name = component->HasCode() ? com::LCase(component->name()) : u"";
       if (auto it = files.find({stamp.device, stamp.inode}); stamp.exists && it != files.end()) {
         problem = "the file is already part of the project (line " + std::to_string(it->second + 1) + ")";
-      } else if (auto at = names.find(name); !name.empty() && at != names.end()) {
+      } else if (auto named = names.find(name); !name.empty() && named != names.end()) {
         problem = "the name '" + com::ToUtf8(component->name()) + "' is already that of the component on line " +
-                  std::to_string(at->second + 1);
+                  std::to_string(named->second + 1);
       } else {
         if (stamp.exists) files.emplace(std::make_pair(stamp.device, stamp.inode), entry.line);
         if (!name.empty()) names.emplace(name, entry.line);
       }
     }
     if (component && problem.empty()) {
-      project->components_.push_back(std::move(component));
+      components_.push_back(std::move(component));
     } else {
-      project->problems_.push_back(vbp.string() + ":" + std::to_string(entry.line + 1) + ": " +
-                                   com::ToUtf8(entry.path) + ": " + problem);
+      problems_.push_back(opened_as_.string() + ":" + std::to_string(entry.line + 1) + ": " + com::ToUtf8(entry.path) +
+                          ": " + problem);
     }
   }
-  return project;
 }
 
-std::shared_ptr<Component> Project::Load(const ProjectEntry& entry, fs::path file, std::string* problem,
-                                         os::FileStamp* stamp) {
+std::shared_ptr<Component> Project::Load(const ProjectEntry& entry, fs::path file, std::optional<FileHead> head,
+                                         std::string* problem, os::FileStamp* stamp) {
   Component::Init init;
   init.kind = entry.kind;
   init.type = DefaultType(entry.kind);
@@ -78,7 +107,7 @@ std::shared_ptr<Component> Project::Load(const ProjectEntry& entry, fs::path fil
     *problem = fs::exists(init.file, ec) ? "not a file" : "no such file";
     return true;
   };
-  if (entry.kind == EntryKind::kRelatedDoc || entry.kind == EntryKind::kResFile) {
+  if (!HasHeader(entry.kind)) {
     if (not_a_file()) return nullptr;
     *stamp = files_->Stat(init.file.string());
   } else {
@@ -87,8 +116,10 @@ std::shared_ptr<Component> Project::Load(const ProjectEntry& entry, fs::path fil
     os::Status status = os::Status::Ok();
     auto owner = ide();
     HeaderRead read;
+    const CodePage& code_page = owner ? owner->code_page() : CodePage();
     ComponentHeader header =
-        ReadComponentHeader(*files_, init.file.string(), status, owner ? owner->code_page() : CodePage(), &read);
+        head ? ReadComponentHeader(*files_, init.file.string(), std::move(*head), status, code_page, &read)
+             : ReadComponentHeader(*files_, init.file.string(), status, code_page, &read);
     if (!status.ok()) {
       if (!not_a_file()) *problem = status.reason();
       return nullptr;
@@ -256,7 +287,7 @@ std::shared_ptr<Component> Project::AddExisting(const fs::path& given, bool rela
   ProjectEntry entry{*kind, u"", ProjectRelativePath(folder(), file), 0};
   std::string problem;
   os::FileStamp stamp;
-  auto component = Load(entry, ResolveProjectPath(folder(), entry.path), &problem, &stamp);
+  auto component = Load(entry, ResolveProjectPath(folder(), entry.path), std::nullopt, &problem, &stamp);
   if (!component) throw Invalid(shown + u": " + com::FromUtf8(problem));
   if (component->HasCode()) {
     std::u16string name = component->Name();

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/ide/component.h"
+#include "platform/ide/project_file.h"
+#include "platform/ide/read_ahead.h"
 #include "platform/ide/text_lines.h"
 #include "platform/vbide/events.h"
 #include "platform/vbide/project.h"
@@ -39,6 +41,14 @@ class Project final : public vbide::VBProject, public std::enable_shared_from_th
   // that is missing or unreadable is left out and noted in problems();
   // an unreadable project file is com::Error 53.
   static std::shared_ptr<Project> Open(std::weak_ptr<Ide> ide, const std::filesystem::path& vbp);
+  // Open in two steps, so that the files of many projects can be read
+  // ahead together: Read reads the project file (com::Error 53 when it
+  // cannot) and finds its entries' files; HeaderFiles lists those whose
+  // first bytes LoadComponents takes, in order, from `heads` (from its
+  // index `first` on; null: it reads them itself).
+  static std::shared_ptr<Project> Read(std::weak_ptr<Ide> ide, const std::filesystem::path& vbp);
+  std::vector<std::string> HeaderFiles() const;
+  void LoadComponents(ReadAhead::Reads* heads, size_t first);
 
   std::u16string Name() override { return name_; }
   void Name(const std::u16string& name) override;
@@ -79,8 +89,9 @@ class Project final : public vbide::VBProject, public std::enable_shared_from_th
   // The component of `entry`, whose path resolves to `file`, with the stamp
   // of its file; nullptr and
   // the problem when it cannot be loaded.
-  std::shared_ptr<Component> Load(const ProjectEntry& entry, std::filesystem::path file, std::string* problem,
-                                  os::FileStamp* stamp);
+  // `head`, when given, is the file's first read, made already.
+  std::shared_ptr<Component> Load(const ProjectEntry& entry, std::filesystem::path file, std::optional<FileHead> head,
+                                  std::string* problem, os::FileStamp* stamp);
   // The extended properties of the project file's lines as they are now.
   const SectionValues& Sections();
   std::optional<size_t> EntryLine(const Component& component) const;
@@ -88,6 +99,13 @@ class Project final : public vbide::VBProject, public std::enable_shared_from_th
 
   std::weak_ptr<Ide> ide_;
   std::shared_ptr<os::FileSystem> files_;
+  // Between Read and LoadComponents: the entries read and their files.
+  struct PendingEntry {
+    ProjectEntry entry;
+    std::filesystem::path file;
+  };
+  std::vector<PendingEntry> pending_;
+  std::filesystem::path opened_as_;  // the project file's path as given, in problems()
   std::filesystem::path file_;
   std::filesystem::path folder_;  // the file's
   TextLines lines_;

@@ -120,6 +120,8 @@ vbide::vbext_ComponentType DefaultType(EntryKind kind) {
   return vbide::vbext_ct_StdModule;
 }
 
+bool HasHeader(EntryKind kind) { return kind != EntryKind::kRelatedDoc && kind != EntryKind::kResFile; }
+
 std::optional<ProjectEntry> ParseEntry(std::u16string_view line) {
   std::u16string_view key, value;
   if (!SplitKeyValue(line, &key, &value)) return std::nullopt;

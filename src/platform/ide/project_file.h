@@ -37,6 +37,9 @@ std::optional<ProjectEntry> ParseEntry(std::u16string_view line);
 std::u16string FormatEntry(EntryKind kind, std::u16string_view name, std::u16string_view path);
 // The type a component of this entry has when its file does not say more.
 vbide::vbext_ComponentType DefaultType(EntryKind kind);
+// Whether a file of this kind is VB source with a header: all but related
+// documents and resource files.
+bool HasHeader(EntryKind kind);
 std::u16string_view EntryKey(EntryKind kind);
 
 // Startup="frmMain" and IconForm="frmMain" name a component of the
