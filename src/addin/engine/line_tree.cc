@@ -222,8 +222,16 @@ void LineTreeBuilder::Process(Statement& s) {
   // display. Only the text up to the colon is looked at, so a line of many
   // statements costs its length, not its length times their number.
   s.lcase = line->LCaseContent;
+  RecentText* recent = nullptr;
   if (s.lcase.empty() && !line->LineContent.empty()) {
-    MakeProcessedText(s);
+    recent = MakeProcessedText(s);
+    if (recent && recent->read) {
+      s.p = recent->p;
+      s.word = recent->word;
+      s.kind = recent->kind;
+      Dispatch(s);
+      return;
+    }
   } else {
     s.colon = com::FindChar(s.lcase, u':');
   }
@@ -238,7 +246,7 @@ void LineTreeBuilder::Process(Statement& s) {
     if (rest_content.size() > 1) {  // a bare label's colon leaves nothing to process
       KeepProcessedText(s);  // the rest's processed text is a part of it
       auto rest = LineArena::NewLineBeside(*line);
-      rest->LineID = Concat(u"@~"sv, line->LineID);
+      rest->LineID.Join({u"@~"sv, line->LineID});
       rest->LCaseContent = line->LCaseContent.Suffix(s.colon + 1);
       rest->LineContent = std::move(rest_content);
       rest->LineColour = line->LineColour;
@@ -263,10 +271,19 @@ void LineTreeBuilder::Process(Statement& s) {
     s.p = p_buffer_;
   }
   SplitWords(s);
+  s.kind = Classify(s.word);
+  // Without a separator colon, P and its word follow from the text alone,
+  // and lie in the room the recent text keeps.
+  if (recent && recent->colon == std::u16string_view::npos) {
+    recent->p = s.p;
+    recent->word = s.word;
+    recent->kind = s.kind;
+    recent->read = true;
+  }
   Dispatch(s);
 }
 
-void LineTreeBuilder::MakeProcessedText(Statement& s) {
+LineTreeBuilder::RecentText* LineTreeBuilder::MakeProcessedText(Statement& s) {
   const std::u16string_view content = s.line->LineContent;
   if (content.size() > kMostRecentLength) {
     // It only grows, and keeps room for the space that ends P.
@@ -274,7 +291,7 @@ void LineTreeBuilder::MakeProcessedText(Statement& s) {
     s.lcase_room = lcase_.data();
     s.lcase = {lcase_.data(), ProcessText(content, lcase_.data())};
     s.colon = com::FindChar(s.lcase, u':');
-    return;
+    return nullptr;
   }
   // The slot follows from the length and the first and last characters.
   RecentText& recent = recent_[(content.size() * 7 + content.front() * 3 + content.back()) % recent_.size()];
@@ -284,10 +301,12 @@ void LineTreeBuilder::MakeProcessedText(Statement& s) {
     if (recent.lcase.size() <= content.size()) recent.lcase.resize(content.size() + 1);
     recent.length = ProcessText(content, recent.lcase.data());
     recent.colon = com::FindChar({recent.lcase.data(), recent.length}, u':');
+    recent.read = false;
   }
   s.lcase_room = recent.lcase.data();
   s.lcase = {recent.lcase.data(), recent.length};
   s.colon = recent.colon;
+  return &recent;
 }
 
 // P starts with its first word, unless it is only the space that ends it.
@@ -325,7 +344,7 @@ void LineTreeBuilder::KeepProcessedText(Statement& s) {
 }
 
 void LineTreeBuilder::Dispatch(Statement& s) {
-  const Keyword kind = Classify(s.word);
+  const Keyword kind = s.kind;
   switch (kind) {
     case Keyword::kFor: {
       const std::u16string_view second = s.Second();

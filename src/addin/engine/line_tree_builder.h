@@ -42,6 +42,7 @@ class LineTreeBuilder {
     std::shared_ptr<clsLine> line;
     std::u16string_view p;      // processed text, trimmed, plus one space
     std::u16string_view word;   // FirstWord of p
+    Keyword kind = Keyword::kOther;  // what the word makes of it
     size_t colon = std::u16string::npos;  // the separator colon in the line's texts
     // The line's processed text; made here when the line came without
     // one (in room of the build's, with space for one character more), and
@@ -55,9 +56,10 @@ class LineTreeBuilder {
 
   // Processes the statement whose line is set.
   void Process(Statement& s);
+  struct RecentText;
   // Makes the processed text of a line that came without one, and finds
-  // its separator colon.
-  void MakeProcessedText(Statement& s);
+  // its separator colon; for a short text, gives where it is kept.
+  RecentText* MakeProcessedText(Statement& s);
   // Gives the line the processed text made for it, when it has none.
   void KeepProcessedText(Statement& s);
   // Sets the statement's word from its P.
@@ -111,12 +113,16 @@ class LineTreeBuilder {
   std::u16string lcase_;     // the current statement's processed text, when made here and long
   // The processed texts of the short statements met last, by their
   // content: code repeats its short lines (End If, Else, Next i, Loop),
-  // and one met again costs a comparison instead of processing.
+  // and one met again costs a comparison instead of processing. Without a
+  // separator colon, its P and word are kept too, once read.
   struct RecentText {
     SharedText content;
     std::u16string lcase;  // the processed text, and room for one character more
     size_t length = 0;     // of the processed text
     size_t colon = std::u16string::npos;
+    bool read = false;  // p, word and kind are set, as views into lcase
+    std::u16string_view p, word;
+    Keyword kind = Keyword::kOther;
   };
   static constexpr size_t kMostRecentLength = 48;
   std::array<RecentText, 64> recent_;

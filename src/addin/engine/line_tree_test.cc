@@ -232,14 +232,15 @@ TEST(LineTreeTest, SameTreeWhoeverMakesTheProcessedTexts) {
   }
 }
 
-// Short statements met again reuse the processed text made the first
-// time; texts of one length that start and end alike share the room kept
-// for them, and must never be taken for one another.
+// Short statements met again reuse the processed text, P and word made
+// the first time; texts of one length that start and end alike share the
+// room kept for them, and must never be taken for one another.
 TEST(LineTreeTest, StatementsMetAgainKeepTheirOwnProcessedTexts) {
   std::u16string text;
   for (int round = 0; round < 3; ++round) {
     for (std::u16string_view line : {u"For i = 1 To 2", u"For j = 1 To 2", u"Fox = \"a: b\"  2", u"Next j", u"Next i",
                                      u"If x Then", u"If y Then", u"If x Then: z", u"End If", u"Ind If", u"End If",
+                                     u"Type T", u"x As Long", u"x As Long", u"End Type", u"Do", u"Loop", u"Loop",
                                      u"Sub Z(ByVal a As String, ByVal b As String, ByVal c As Long)", u"End Sub"}) {
       text.append(line).append(u"\r\n");
     }

@@ -24,6 +24,8 @@ bool LineEdit::InsidePair(std::u16string_view text, int32_t at) {
 void LineEdit::SetText(std::u16string text) {
   text_ = std::move(text);
   anchor_ = caret_ = 0;
+  undo_.reset();
+  typing_ = false;
 }
 
 std::u16string LineEdit::SelText() const {
@@ -76,6 +78,23 @@ bool LineEdit::Replace(std::u16string_view with) {
 }
 
 LineEdit::Result LineEdit::Key(int32_t vk, bool shift, bool ctrl) {
+  constexpr int32_t kKeyZ = 'Z';
+  if (vk == kKeyZ && ctrl && !shift) {
+    if (!undo_) return Result::kMoved;
+    std::swap(undo_->text, text_);
+    std::swap(undo_->anchor, anchor_);
+    std::swap(undo_->caret, caret_);
+    typing_ = false;
+    return Result::kChanged;
+  }
+  Before before{text_, anchor_, caret_};
+  const Result result = Edit(vk, shift, ctrl);
+  if (result == Result::kChanged) undo_ = std::move(before);
+  if (result != Result::kIgnored) typing_ = false;
+  return result;
+}
+
+LineEdit::Result LineEdit::Edit(int32_t vk, bool shift, bool ctrl) {
   const bool selected = SelLength() > 0;
   auto changed = [](bool did) { return did ? Result::kChanged : Result::kMoved; };
   switch (vk) {
@@ -99,12 +118,12 @@ LineEdit::Result LineEdit::Key(int32_t vk, bool shift, bool ctrl) {
       if (!selected) anchor_ = ctrl ? WordBefore(caret_) : Step(caret_, -1);
       return changed(Replace(u""));
     case VK_DELETE:
-      if (shift && !ctrl) return Key(kKeyX, false, true);
+      if (shift && !ctrl) return Edit(kKeyX, false, true);
       if (!selected) anchor_ = ctrl ? WordAfter(caret_) : Step(caret_, 1);
       return changed(Replace(u""));
     case VK_INSERT:
-      if (ctrl && !shift) return Key(kKeyC, false, true);
-      if (shift && !ctrl) return Key(kKeyV, false, true);
+      if (ctrl && !shift) return Edit(kKeyC, false, true);
+      if (shift && !ctrl) return Edit(kKeyV, false, true);
       return Result::kIgnored;
     default:
       break;
@@ -130,6 +149,8 @@ LineEdit::Result LineEdit::Key(int32_t vk, bool shift, bool ctrl) {
 
 LineEdit::Result LineEdit::Char(char16_t c) {
   if (c < 0x20 || c == 0x7F) return Result::kIgnored;
+  if (!typing_) undo_ = Before{text_, anchor_, caret_};
+  typing_ = true;
   Replace(std::u16string_view(&c, 1));
   return Result::kChanged;
 }

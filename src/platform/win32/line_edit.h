@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,7 +42,8 @@ class LineEdit {
 
   // Left, Right, Home, End (Shift extends the selection, Ctrl moves by
   // words), Backspace and Delete, Ctrl+A (all), Ctrl+C or Ctrl+Insert
-  // (copy), Ctrl+X or Shift+Delete (cut), Ctrl+V or Shift+Insert (paste).
+  // (copy), Ctrl+X or Shift+Delete (cut), Ctrl+V or Shift+Insert (paste),
+  // Ctrl+Z (undo).
   Result Key(int32_t vk, bool shift, bool ctrl);
   // A typed character: a printable one replaces the selection.
   Result Char(char16_t c);
@@ -59,9 +61,20 @@ class LineEdit {
   int32_t WordBefore(int32_t at) const;
   int32_t WordAfter(int32_t at) const;
 
+  Result Edit(int32_t vk, bool shift, bool ctrl);
+
   std::u16string text_;
   int32_t anchor_ = 0;
   int32_t caret_ = 0;
+  // One step of undo, as an edit box keeps it: the line before the last
+  // change, characters typed one after another counting as one change.
+  // Undoing again redoes.
+  struct Before {
+    std::u16string text;
+    int32_t anchor = 0, caret = 0;
+  };
+  std::optional<Before> undo_;
+  bool typing_ = false;  // the last change was typing, and nothing moved since
 };
 
 }  // namespace win32

@@ -55,7 +55,7 @@ LineEdit::Result Press(LineEdit& edit, std::string_view step) {
   }
   static const std::vector<std::pair<std::string_view, int32_t>> kKeys = {
       {"Left", VK_LEFT}, {"Right", VK_RIGHT}, {"Home", VK_HOME}, {"End", VK_END}, {"Back", VK_BACK},
-      {"Del", VK_DELETE}, {"Ins", VK_INSERT}, {"F2", 0x71}, {"A", 'A'}, {"C", 'C'}, {"V", 'V'}, {"X", 'X'}};
+      {"Del", VK_DELETE}, {"Ins", VK_INSERT}, {"F2", 0x71}, {"A", 'A'}, {"C", 'C'}, {"V", 'V'}, {"X", 'X'}, {"Z", 'Z'}};
   for (const auto& [name, vk] : kKeys)
     if (name == step) return edit.Key(vk, shift, ctrl);
   ADD_FAILURE() << "no key " << step;
@@ -100,6 +100,13 @@ TEST_F(LineEditTest, KeysCharactersAndTheClipboardEditTheLine) {
       {u"a[bc|d", {"C+Ins", "End", "S+Ins"}, u"abcdbc|", R::kChanged},
       {u"ab|", {"C+C"}, u"ab|", R::kMoved},  // nothing selected: the clipboard keeps what it had
       {u"ab|", {"F2"}, u"ab|", R::kIgnored},
+      // One step of undo; typing in a row is one step; undoing again redoes.
+      {u"a[bc|d", {"Del", "C+Z"}, u"a[bc|d", R::kChanged},
+      {u"ab|", {"'x", "'y", "'z", "C+Z"}, u"ab|", R::kChanged},
+      {u"ab|", {"'x", "Left", "'y", "C+Z"}, u"ab|x", R::kChanged},
+      {u"ab|", {"Back", "C+Z", "C+Z"}, u"a|", R::kChanged},
+      {u"ab|", {"C+Z"}, u"ab|", R::kMoved},
+      {u"a[bc|d", {"C+X", "End", "C+V", "C+Z"}, u"ad|", R::kChanged},
       {u"ab|", {"C+Left", "'\x01"}, u"|ab", R::kIgnored},
   };
   for (const Case& c : cases) {
