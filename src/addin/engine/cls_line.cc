@@ -70,7 +70,7 @@ class LineBlocks : public std::enable_shared_from_this<LineBlocks> {
       blocks_.emplace_back(reinterpret_cast<clsLine*>(block + kHeader), room);
       used_ = 0;
     }
-    clsLine* line = new (blocks_.back().first + used_) clsLine();
+    clsLine* line = new (blocks_.back().first + used_) clsLine;  // every field has its initializer: no zeroing first
     line->block_index_ = static_cast<uint32_t>(used_);
     ++used_;
     return line;
@@ -79,10 +79,10 @@ class LineBlocks : public std::enable_shared_from_this<LineBlocks> {
     return *reinterpret_cast<LineBlocks* const*>(reinterpret_cast<const char*>(line - line->block_index_) - kHeader);
   }
 
-  // Room for `room` child slots, a power of two. Small rooms come from
-  // chunks that go with the arena, and a room given back is used again for
-  // the next of its size; large ones are allocated on their own.
-  // A large room starts with the line's counts.
+  // Room for `room` child slots, a power of two, at least two (a line holds
+  // one slot itself). Small rooms come from chunks that go with the arena,
+  // and a room given back is used again for the next of its size; large
+  // ones are allocated on their own, and start with the line's counts.
   clsLine** NewSlots(size_t room) {
     if (room > kMostPooledSlots) {
       auto* counts = static_cast<clsLine::Counts*>(::operator new(sizeof(clsLine::Counts) + room * sizeof(clsLine*)));
@@ -200,14 +200,15 @@ void clsLine::SetCounts(int32_t child_count, size_t slots_size) {
 }
 
 void clsLine::Store(size_t index, clsLine* line) {
-  clsLine* former = slots_[index];
+  clsLine** const slots = Slots();
+  clsLine* former = slots[index];
   if (line == former) return;
   LineBlocks* arena = Arena();
   if (line) {
     ++arena->held;
     if (line->Arena() != arena) arena->Keep(line);
   }
-  slots_[index] = line;
+  slots[index] = line;
   if (former) {
     --arena->held;
     if (former->Arena() != arena) arena->Drop(former);
@@ -221,15 +222,20 @@ void clsLine::ResizeSlots(size_t size) {
     size_t room = std::bit_ceil(std::max({size, kFirstSlots, 2 * SlotsRoom()}));
     const Counts counts{ChildCount(), static_cast<uint32_t>(former_size),
                         static_cast<uint32_t>(Capacity() / kChildGrowth), 0};
-    LineBlocks* arena = Arena();
-    clsLine** slots = arena->NewSlots(room);
-    std::copy_n(slots_, former_size, slots);
-    if (slots_) arena->FreeSlots(slots_, SlotsRoom());
-    slots_ = slots;
+    if (room == 1) {  // from no room
+      only_child_ = nullptr;
+    } else {
+      LineBlocks* arena = Arena();
+      clsLine** slots = arena->NewSlots(room);
+      std::copy_n(Slots(), former_size, slots);
+      if (room_bits_ > 1) arena->FreeSlots(slots_, SlotsRoom());
+      slots_ = slots;
+    }
     room_bits_ = static_cast<uint32_t>(std::countr_zero(room) + 1);
     if (Large()) RoomCounts() = counts;
   }
-  std::fill(slots_ + std::min(former_size, size), slots_ + size, nullptr);
+  clsLine** const slots = Slots();
+  std::fill(slots + std::min(former_size, size), slots + size, nullptr);
   SetCounts(ChildCount(), size);
 }
 
@@ -241,8 +247,9 @@ void clsLine::ChildCount(int32_t count) {
 
 std::vector<std::shared_ptr<clsLine>> clsLine::Children() const {
   std::vector<std::shared_ptr<clsLine>> copy(static_cast<size_t>(Capacity()));
+  clsLine* const* slots = Slots();
   for (size_t i = 0, size = SlotsSize(); i < size; ++i) {
-    if (slots_[i]) copy[i] = slots_[i]->Self();
+    if (slots[i]) copy[i] = slots[i]->Self();
   }
   return copy;
 }
@@ -253,8 +260,8 @@ void clsLine::CheckSlot(int32_t index) const {
 
 std::shared_ptr<clsLine> clsLine::Child(int32_t index) const {
   CheckSlot(index);
-  if (static_cast<size_t>(index) >= SlotsSize() || !slots_[index]) return nullptr;
-  return slots_[index]->Self();
+  if (static_cast<size_t>(index) >= SlotsSize() || !Slots()[index]) return nullptr;
+  return Slots()[index]->Self();
 }
 
 void clsLine::Child(int32_t index, std::shared_ptr<clsLine> line) {
@@ -273,8 +280,9 @@ void clsLine::Add(const std::shared_ptr<clsLine>& line) {
 }
 
 void clsLine::ReorderChildren(std::span<const int32_t> order) {
-  std::vector<clsLine*> former(slots_, slots_ + order.size());
-  for (size_t k = 0; k < order.size(); ++k) slots_[k] = former[static_cast<size_t>(order[k])];
+  clsLine** const slots = Slots();
+  std::vector<clsLine*> former(slots, slots + order.size());
+  for (size_t k = 0; k < order.size(); ++k) slots[k] = former[static_cast<size_t>(order[k])];
 }
 
 void clsLine::ClearChildren() {

@@ -60,7 +60,7 @@ class clsLine final : public com::Object {
   // ChildCount() - 1 hold the children, further slots are empty.
   std::vector<std::shared_ptr<clsLine>> Children() const;
   // The same children without the copy, to read while this line lives.
-  std::span<clsLine* const> ChildList() const { return {slots_, static_cast<size_t>(ChildCount())}; }
+  std::span<clsLine* const> ChildList() const { return {Slots(), static_cast<size_t>(ChildCount())}; }
 
   // The child in slot `index`; empty beyond the children. Setting replaces
   // the reference and changes nothing else (neither ChildCount nor the
@@ -127,9 +127,14 @@ class clsLine final : public com::Object {
   // in another arena still lives, the arena's table of them tells.
   clsLine* parent_ = nullptr;
   // Only the slots in use (and any set beyond them) are stored, in room the
-  // arena gives; the capacity is kept as a number so Children() reports
-  // it as VB would.
-  clsLine** slots_ = nullptr;
+  // arena gives, or for a room of one slot in the line itself; the capacity
+  // is kept as a number so Children() reports it as VB would.
+  union {
+    clsLine** slots_ = nullptr;
+    clsLine* only_child_;  // while the room is one slot
+  };
+  clsLine** Slots() { return room_bits_ == 1 ? &only_child_ : slots_; }
+  clsLine* const* Slots() const { return room_bits_ == 1 ? &only_child_ : slots_; }
 };
 static_assert(sizeof(clsLine) <= 96);
 

@@ -350,5 +350,37 @@ TEST(ClsStackTest, LinesOfOneArenaComeBackAsThemselves) {
   EXPECT_TRUE(first.expired());
 }
 
+// Turning a stack over across chunk boundaries: strings, numbers and lines
+// of two arenas come off bottom first, each as itself.
+TEST(ClsStackTest, ReversedStackGivesItsItemsBottomFirst) {
+  for (int32_t size : {0, 1, 2, 3, 8, 41}) {
+    SCOPED_TRACE(size);
+    clsStack stack;
+    stack.SetStackSize(1);
+    LineArena arena;
+    std::vector<com::Variant> pushed;
+    for (int32_t i = 0; i < size; ++i) {
+      if (i % 3 == 0) {
+        pushed.push_back(com::Variant(i % 2 == 0 ? arena.NewLine() : Named(i)));
+      } else {
+        pushed.push_back(i % 3 == 1 ? com::Variant(com::DecimalText(i)) : com::Variant(i));
+      }
+      stack.Push(pushed.back());
+    }
+    stack.Reverse();
+    ASSERT_EQ(stack.Count(), size);
+    for (const com::Variant& item : pushed) {
+      com::Variant top = stack.Pop();
+      ASSERT_EQ(top.type(), item.type());
+      if (item.IsObject()) {
+        EXPECT_EQ(top.ObjectRef(), item.ObjectRef());
+      } else {
+        EXPECT_TRUE(top == item);
+      }
+    }
+    EXPECT_EQ(stack.Count(), 0);
+  }
+}
+
 }  // namespace
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "addin/engine/cls_stack.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 constexpr int32_t kInitialCapacity = 300;
@@ -39,6 +41,12 @@ void clsStack::SetStackSize(int32_t size) {
 
 bool clsStack::Contains(std::u16string_view marker) const {
   return others_.AnyFromTop([&](const com::Variant& it) { return it.IsString() && it.String() == marker; });
+}
+
+void clsStack::Reverse() {
+  items_.Reverse();
+  others_.Reverse();
+  std::reverse(owners_.begin(), owners_.end());
 }
 
 }  // namespace engine

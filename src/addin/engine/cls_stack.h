@@ -69,6 +69,20 @@ class ChunkedItems {
     top_size_ = top_ = used_ = count_ = 0;
     first_room_ = std::clamp<size_t>(first_room, 1, kMostPerChunk);
   }
+  // Turns the items over: the bottom one comes on top.
+  void Reverse() {
+    if (count_ < 2) return;
+    size_t front_chunk = 0, front = 0, back_chunk = top_, back = used_ - 1;
+    for (size_t k = count_ / 2; k-- > 0;) {
+      std::swap(Item(chunks_[front_chunk].slots.get(), front), Item(chunks_[back_chunk].slots.get(), back));
+      if (k == 0) break;
+      if (++front == chunks_[front_chunk].size) {
+        ++front_chunk;
+        front = 0;
+      }
+      if (back-- == 0) back = chunks_[--back_chunk].size - 1;
+    }
+  }
   // Calls `visit` on the items from the top down until it returns true.
   template <class Visit>
   bool AnyFromTop(Visit visit) const {
@@ -210,6 +224,9 @@ class clsStack : public com::Object {
     }
   }
   bool Contains(std::u16string_view marker) const;
+  // Turns the stack over: the bottom item comes on top. A reader that
+  // meets its items first to last pushes them so, then turns the stack.
+  void Reverse();
 
  private:
   // The owner of a run of object items, held once for all of them.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <span>
+#include <utility>
 #include <vector>
 
 #include "addin/engine/cls_line.h"
@@ -11,27 +13,29 @@
 namespace engine {
 namespace {
 
-// The ids of the lines visited from the last one back: the decimal digits
-// of each one's index, as CStr gives them, counted down.
-class IndexCountdown {
+// The id of a line: the decimal digits of its index, as CStr gives them,
+// counted up as the reader goes.
+class IndexText {
  public:
-  explicit IndexCountdown(size_t index) {
+  explicit IndexText(size_t index) {
     do {
       *--first_ = static_cast<char16_t>(u'0' + index % 10);
       index /= 10;
     } while (index > 0);
   }
-  // One less; never below zero.
   void Next() {
     char16_t* digit = std::end(digits_) - 1;
-    while (*digit == u'0') *digit-- = u'9';
-    --*digit;
-    if (*first_ == u'0' && first_ + 1 < std::end(digits_)) ++first_;
+    while (*digit == u'9') {
+      *digit = u'0';
+      if (digit == first_) *--first_ = u'0';
+      --digit;
+    }
+    ++*digit;
   }
   std::u16string_view view() const { return {first_, static_cast<size_t>(std::end(digits_) - first_)}; }
 
  private:
-  char16_t digits_[20];
+  char16_t digits_[21];
   char16_t* first_ = std::end(digits_);
 };
 
@@ -212,61 +216,82 @@ struct TextStart {
   std::u16string_view view() const { return {chars, size}; }
 };
 
-// Cleans the code text into `chunk` and reads its statements. Lines are
-// visited from the last one back, and a line that continues its
-// predecessor (see above) is appended to it, so a statement continued
-// over several lines ends up whole in its first line. Appending text
-// backwards would copy a long chain once per line, so a line only learns
-// whether its successor was joined to it and where the chain it heads
-// ends; the text of a chain is put together once, forwards, when its
-// first line yields the statement. The joined text is the trimmed
-// concatenation of each line, the underscore replaced by a space, without
-// its leading spaces.
-std::shared_ptr<clsStack> ReadCode(std::u16string_view code_text, TextChunk* chunk, bool show_constants,
-                                   ProcessedTexts processed_texts) {
-  // Cleaning counts the lines, and the room for every statement there can
-  // be: one for each line that starts a statement (its predecessor does
-  // not continue on it) and is neither empty nor a comment.
-  char16_t* const cleaned = chunk->chars();
-  std::vector<size_t> line_ends;
-  size_t statements = 0;
-  bool continued = false;
-  const size_t length = CleanLines(code_text, cleaned, [&](size_t start, size_t end) {
-    const std::u16string_view line(cleaned + start, end - start);
-    if (!continued) {
-      const std::u16string_view own = com::Trim(line);
-      statements += !own.empty() && own[0] != u'\'';
+bool IsComment(std::u16string_view opening) { return opening.starts_with(u'\'') || StartsWithRemWord(opening); }
+
+// The statements of one read, made into records and pushed in source
+// order: the stack is turned over once all are there.
+class StatementSink {
+ public:
+  StatementSink(TextChunk* chunk, size_t size, bool show_constants, ProcessedTexts processed_texts)
+      : text_(chunk, 0, size),
+        show_constants_(show_constants),
+        keep_processed_(processed_texts == ProcessedTexts::kEveryLine),
+        stack_(std::make_shared<clsStack>()) {
+    // Room for as many statements as a text of lines of one character
+    // can hold, within a chunk's worth.
+    stack_->SetStackSize(static_cast<int32_t>(std::min<size_t>(size / 3 + 1, INT32_MAX)));
+  }
+
+  // The statement whose text lies at `content` in the cleaned text.
+  void Add(std::u16string_view content, std::u16string_view id) {
+    Add(text_.Substr(static_cast<size_t>(content.data() - text_.view().data()), content.size()), id);
+  }
+  void Add(SharedText content, std::u16string_view id) {
+    // The processed text is made where it is kept, or where it is looked
+    // at and forgotten.
+    size_t processed_length = 0;
+    if (keep_processed_) {
+      char16_t* processed = texts_.Reserve(content.size());
+      processed_length = ProcessText(content, processed);
+      if (!show_constants_ && DeclaresConstant({processed, processed_length})) return;
+    } else if (!show_constants_) {
+      ProcessText(content, scratch_);
+      if (DeclaresConstant(scratch_)) return;
     }
-    continued = ContinuesOnNextLine(line);
-    line_ends.push_back(end);
-  });
-  auto line_start_of = [&line_ends](size_t j) { return j > 0 ? line_ends[j - 1] + 2 : 0; };
-  auto line_at = [&](size_t j) {  // read before the line is written over
-    return std::u16string_view(cleaned + line_start_of(j), line_ends[j] - line_start_of(j));
-  };
-  // The statements' texts are views into the cleaned text; only the
-  // processed texts need room of their own, side by side in the arena's
-  // chunks.
-  const SharedText text(chunk, 0, length);
-  chunk->Unref();  // `text` holds it now
-  const bool keep_processed = processed_texts == ProcessedTexts::kEveryLine;
-  auto stack = std::make_shared<clsStack>();
-  stack->SetStackSize(static_cast<int32_t>(std::min<size_t>(statements, INT32_MAX)));
+    auto record = arena_.NewLine();
+    record->LineID = id;
+    record->LineContent = std::move(content);
+    if (keep_processed_) record->LCaseContent = texts_.Commit(processed_length);
+    stack_->Push(std::move(record));
+  }
 
-  LineArena arena;
-  TextArena texts;
-  std::u16string scratch;  // a processed text looked at and forgotten
+  std::shared_ptr<clsStack> Finish() {
+    stack_->Reverse();
+    return std::move(stack_);
+  }
 
-  bool next_joined = false;  // line i + 1 was joined to line i
+ private:
+  const SharedText text_;  // the cleaned text
+  const bool show_constants_;
+  const bool keep_processed_;
+  std::shared_ptr<clsStack> stack_;
+  LineArena arena_;
+  TextArena texts_;
+  std::u16string scratch_;  // a processed text looked at and forgotten
+};
+
+// The statements of a chain of lines, each but the last continued on the
+// next (see ContinuesOnNextLine); `lines` are their places in the cleaned
+// text, `first_index` the index of the first. Its lines are visited from
+// the last one back, so that a comment cuts the chain where it starts: a
+// line joined to a comment goes with it, and the line before, no longer
+// continued, keeps its underscore. Appending text backwards would copy a
+// long chain once per line, so a line only learns whether its successor
+// was joined to it and where the chain it heads ends; the text of a chain
+// is put together once, forwards, when its first line yields the
+// statement, written over the chain's own lines, which nothing reads
+// again. The joined text is the trimmed concatenation of each line, the
+// underscore replaced by a space, without its leading spaces.
+void ReadChain(char16_t* cleaned, std::span<const std::pair<size_t, size_t>> lines, size_t first_index,
+               std::vector<std::pair<std::u16string_view, size_t>>& found, StatementSink& sink) {
+  auto line_at = [&](size_t j) { return std::u16string_view(cleaned + lines[j].first, lines[j].second - lines[j].first); };
+  found.clear();
+  bool next_joined = false;  // line j + 1 was joined to line j
   TextStart next_start;      // then the start of its text
   bool next_empty = true;
-  size_t chain_last = 0;     // the last line joined to line i
-  IndexCountdown id(line_ends.size());
-  for (size_t i = line_ends.size(); i-- > 0;) {
-    id.Next();
-    const size_t line_start = line_start_of(i);
-    const std::u16string_view line = line_at(i);
-    const bool previous_continues = i > 0 && ContinuesOnNextLine(line_at(i - 1));
+  size_t chain_last = 0;     // the last line joined to line j
+  for (size_t j = lines.size(); j-- > 0;) {
+    const std::u16string_view line = line_at(j);
     const bool joined = next_joined;
     next_joined = false;
 
@@ -289,11 +314,11 @@ std::shared_ptr<clsStack> ReadCode(std::u16string_view code_text, TextChunk* chu
     } else {
       own = com::Trim(line);
       empty = own.empty();
-      chain_last = i;
+      chain_last = j;
     }
     const std::u16string_view opening = joined ? begins.view() : own;
-    if (opening.starts_with(u'\'') || StartsWithRemWord(opening)) continue;  // nothing of it reaches line i - 1
-    if (previous_continues) {
+    if (IsComment(opening)) continue;  // nothing of it reaches line j - 1
+    if (j > 0) {  // the line before continues on this one
       next_joined = true;
       next_start = {};
       next_start.Append(opening);
@@ -301,53 +326,66 @@ std::shared_ptr<clsStack> ReadCode(std::u16string_view code_text, TextChunk* chu
       continue;
     }
     if (empty) continue;
-
-    SharedText content;
     if (!joined) {
-      content = text.Substr(static_cast<size_t>(own.data() - cleaned), own.size());
-    } else {
-      // Written over the chain's own lines, which nothing reads again: the
-      // joined text is never longer than they are, and each part moves
-      // towards the front, never past what is still to be read.
-      char16_t* const first = cleaned + line_start;
-      char16_t* out = first;
-      auto move_to_out = [&out](std::u16string_view part) {  // the two may overlap
-        std::memmove(out, part.data(), part.size() * sizeof(char16_t));
-        out += part.size();
-      };
-      for (size_t j = i;; ++j) {
-        std::u16string_view part = com::LTrim(line_at(j));
-        if (j == chain_last) {
-          move_to_out(part);
-          break;
-        }
-        if (part.size() > 1) {  // a line of only "_" leaves nothing once trimmed
-          move_to_out(part.substr(0, part.size() - 1));
-          *out++ = u' ';
-        }
+      found.push_back({own, first_index + j});
+      continue;
+    }
+    // Each part moves towards the front, never past what is still to be
+    // read: the joined text is never longer than the lines it is made of.
+    char16_t* const first = cleaned + lines[j].first;
+    char16_t* out = first;
+    auto move_to_out = [&out](std::u16string_view part) {  // the two may overlap
+      std::memmove(out, part.data(), part.size() * sizeof(char16_t));
+      out += part.size();
+    };
+    for (size_t k = j;; ++k) {
+      std::u16string_view part = com::LTrim(line_at(k));
+      if (k == chain_last) {
+        move_to_out(part);
+        break;
       }
-      content = text.Substr(static_cast<size_t>(first - cleaned),
-                            com::RTrim({first, static_cast<size_t>(out - first)}).size());
+      if (part.size() > 1) {  // a line of only "_" leaves nothing once trimmed
+        move_to_out(part.substr(0, part.size() - 1));
+        *out++ = u' ';
+      }
     }
-
-    // The processed text is made where it is kept, or where it is looked
-    // at and forgotten.
-    size_t processed_length = 0;
-    if (keep_processed) {
-      char16_t* processed = texts.Reserve(content.size());
-      processed_length = ProcessText(content, processed);
-      if (!show_constants && DeclaresConstant({processed, processed_length})) continue;
-    } else if (!show_constants) {
-      ProcessText(content, scratch);
-      if (DeclaresConstant(scratch)) continue;
-    }
-    auto record = arena.NewLine();
-    record->LineID = id.view();
-    record->LineContent = std::move(content);
-    if (keep_processed) record->LCaseContent = texts.Commit(processed_length);
-    stack->Push(std::move(record));
+    found.push_back({com::RTrim({first, static_cast<size_t>(out - first)}), first_index + j});
   }
-  return stack;
+  for (size_t k = found.size(); k-- > 0;) sink.Add(found[k].first, IndexText(found[k].second).view());
+}
+
+// Cleans the code text into `chunk` and reads its statements as it goes: a
+// line that neither continues on the next nor is continued from the one
+// before is a statement on its own, unless it is empty or a comment; the
+// lines of a chain are read together once its last line is cleaned.
+std::shared_ptr<clsStack> ReadCode(std::u16string_view code_text, TextChunk* chunk, bool show_constants,
+                                   ProcessedTexts processed_texts) {
+  StatementSink sink(chunk, code_text.size(), show_constants, processed_texts);
+  chunk->Unref();  // the sink holds it now
+  char16_t* const cleaned = chunk->chars();
+  std::vector<std::pair<size_t, size_t>> chain;  // the lines of an unfinished chain
+  std::vector<std::pair<std::u16string_view, size_t>> found;
+  IndexText id(0);
+  size_t index = 0, chain_first = 0;
+  CleanLines(code_text, cleaned, [&](size_t start, size_t end) {
+    const std::u16string_view line(cleaned + start, end - start);
+    const bool continues = ContinuesOnNextLine(line);
+    if (chain.empty() && !continues) {
+      const std::u16string_view own = com::Trim(line);
+      if (!own.empty() && !IsComment(own)) sink.Add(own, id.view());
+    } else {
+      if (chain.empty()) chain_first = index;
+      chain.push_back({start, end});
+      if (!continues) {
+        ReadChain(cleaned, chain, chain_first, found, sink);
+        chain.clear();
+      }
+    }
+    ++index;
+    id.Next();
+  });
+  if (!chain.empty()) ReadChain(cleaned, chain, chain_first, found, sink);  // the last line continued
+  return sink.Finish();
 }
 
 }  // namespace
