@@ -29,10 +29,13 @@ class LineIdText {
     // goes only once the new one is written.
     char16_t* const heap = size_ == kOnHeap ? Heap() : nullptr;
     if (size <= kInline) {
-      char16_t chars[kInline];
-      char16_t* out = chars;
-      for (std::u16string_view part : parts) out = std::copy(part.begin(), part.end(), out);
-      std::copy(chars, out, chars_);
+      // A few characters, copied one by one: a call to copy them would cost more.
+      char16_t chars[kInline] = {};
+      size_t n = 0;
+      for (std::u16string_view part : parts) {
+        for (size_t i = 0; i < part.size() && n < kInline; ++i) chars[n++] = part[i];
+      }
+      std::memcpy(chars_, chars, sizeof(chars));
       size_ = static_cast<uint16_t>(size);
     } else {
       char16_t* const block = NewBlock(size);

@@ -594,20 +594,24 @@ std::shared_ptr<clsLine> LineTreeBuilder::NewLine(const clsLine& beside,
   auto line = LineArena::NewLineBeside(beside);
   line->LineID.Join(id);
   size_t length = 0;
-  for (std::u16string_view part : parts) length += part.size();
-  for (const MadeText& made : made_texts_) {
-    if (made.content.size() == length && length > 0 && IsJoined(made.content, parts)) {
-      line->LineContent = made.content;
-      line->LCaseContent = made.lcase;
-      return line;
-    }
+  char16_t last = 0;
+  for (std::u16string_view part : parts) {
+    length += part.size();
+    if (!part.empty()) last = part.back();
+  }
+  // The slot follows from the length and the last character.
+  MadeText& made = made_texts_[(length * 7 + last) % made_texts_.size()];
+  if (made.content.size() == length && length > 0 && IsJoined(made.content, parts)) {
+    line->LineContent = made.content;
+    line->LCaseContent = made.lcase;
+    return line;
   }
   line->LineContent = texts_.Add(parts);
   const std::u16string_view content = line->LineContent;
   char16_t* lower = texts_.Reserve(length);  // the content stays where it is, in its chunk
   for (size_t i = 0; i < length; ++i) lower[i] = com::LowerChar(content[i]);
   line->LCaseContent = texts_.Commit(length);
-  made_texts_[next_made_text_++ % made_texts_.size()] = {line->LineContent, line->LCaseContent};
+  made = {line->LineContent, line->LCaseContent};
   return line;
 }
 

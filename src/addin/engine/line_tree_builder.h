@@ -127,13 +127,13 @@ class LineTreeBuilder {
   static constexpr size_t kMostRecentLength = 48;
   std::array<RecentText, 64> recent_;
   std::u16string p_buffer_;  // holds the current statement's P, reused
-  // The texts of the last error lines made: most repeat ("NO START IF"),
-  // and lines with the same text share it.
+  // The texts of the last error lines made, a slot for each length and
+  // last character: most repeat ("NO START IF"), and lines with the same
+  // text share it.
   struct MadeText {
     SharedText content, lcase;
   };
-  std::array<MadeText, 8> made_texts_;
-  size_t next_made_text_ = 0;
+  std::array<MadeText, 16> made_texts_;
   TextArena texts_;
 };
 

@@ -218,6 +218,13 @@ struct TextStart {
 
 bool IsComment(std::u16string_view opening) { return opening.starts_with(u'\'') || StartsWithRemWord(opening); }
 
+// A cleaned line trimmed: cleaning leaves at most one space at either end.
+std::u16string_view TrimCleaned(std::u16string_view line) {
+  if (!line.empty() && line.front() == u' ') line.remove_prefix(1);
+  if (!line.empty() && line.back() == u' ') line.remove_suffix(1);
+  return line;
+}
+
 // The statements of one read, made into records and pushed in source
 // order: the stack is turned over once all are there.
 class StatementSink {
@@ -371,7 +378,7 @@ std::shared_ptr<clsStack> ReadCode(std::u16string_view code_text, TextChunk* chu
     const std::u16string_view line(cleaned + start, end - start);
     const bool continues = ContinuesOnNextLine(line);
     if (chain.empty() && !continues) {
-      const std::u16string_view own = com::Trim(line);
+      const std::u16string_view own = TrimCleaned(line);
       if (!own.empty() && !IsComment(own)) sink.Add(own, id.view());
     } else {
       if (chain.empty()) chain_first = index;

@@ -52,12 +52,16 @@ std::vector<std::u16string> ReadFolderList(vbide::VBProject& project) {
   com::IgnoreErrors([&] {
     list = project.ReadProperty(std::u16string(kFolderListSection), std::u16string(kFolderProperty));
   });
+  return FolderListNames(list);
+}
+
+std::vector<std::u16string> FolderListNames(std::u16string_view list) {
   std::vector<std::u16string> names;
   size_t start = 0;
   while (start <= list.size()) {
     size_t end = list.find(u';', start);
-    if (end == std::u16string::npos) end = list.size();
-    std::u16string_view piece = com::Trim(std::u16string_view(list).substr(start, end - start));
+    if (end == std::u16string_view::npos) end = list.size();
+    std::u16string_view piece = com::Trim(list.substr(start, end - start));
     if (!piece.empty()) names.emplace_back(piece);
     start = end + 1;
   }
@@ -79,15 +83,30 @@ void WriteFolderList(vbide::VBProject& project, const std::vector<std::u16string
   });
 }
 
+void Append(std::vector<std::u16string>& names, std::u16string_view folderName) {
+  bool listed = false;
+  for (const std::u16string& name : names) listed = listed || com::EqualsNoCase(name, folderName);
+  if (!listed && !folderName.empty()) names.emplace_back(folderName);
+}
+
 }  // namespace
 
 void AddFolderToList(vbide::VBProject& project, std::u16string_view folderName) {
   // The list is read the way every reader reads it, so a stored list
   // without its leading ";" or with doubled ones is searched alike.
   std::vector<std::u16string> names = ReadFolderList(project);
-  bool listed = false;
-  for (const std::u16string& name : names) listed = listed || com::EqualsNoCase(name, folderName);
-  if (!listed && !folderName.empty()) names.emplace_back(folderName);
+  Append(names, folderName);
+  WriteFolderList(project, names);
+}
+
+void AddFoldersToList(vbide::VBProject& project, const std::vector<std::u16string>& folderNames) {
+  if (folderNames.empty()) return;
+  std::vector<std::u16string> names = ReadFolderList(project);
+  for (size_t i = 0; i < folderNames.size(); ++i) {
+    // Each call would read back what the one before wrote.
+    if (i > 0) names = FolderListNames(FolderListText(names));
+    Append(names, folderNames[i]);
+  }
   WriteFolderList(project, names);
 }
 

@@ -30,11 +30,16 @@ void SetComponentFolder(vbide::VBComponent& component, std::u16string_view folde
 // The names in a project's folder list, in list order (pieces trimmed,
 // empty pieces left out); an unreadable list is empty.
 std::vector<std::u16string> ReadFolderList(vbide::VBProject& project);
+// The names of a folder list's text, as ReadFolderList reads them.
+std::vector<std::u16string> FolderListNames(std::u16string_view list);
 // ";" + each name + ";" in order; empty for no names.
 std::u16string FolderListText(const std::vector<std::u16string>& names);
 // Appends the name unless the list holds it (case ignored); writes the
 // list back either way. Write failures are ignored.
 void AddFolderToList(vbide::VBProject& project, std::u16string_view folderName);
+// AddFolderToList for each name in turn, the list written once, as the
+// last of those calls would leave it; nothing for no names.
+void AddFoldersToList(vbide::VBProject& project, const std::vector<std::u16string>& folderNames);
 // Takes every entry spelt exactly as the name out of the list.
 void RemoveFolderFromList(vbide::VBProject& project, std::u16string_view folderName);
 

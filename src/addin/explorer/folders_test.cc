@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "addin/explorer/explorer_fixture.h"
 #include "platform/win32/dialogs.h"
 
@@ -81,6 +83,34 @@ TEST_F(FolderListTest, WritersSearchTheListAsReadersReadIt) {
   EXPECT_EQ(Stored(), u";Tools;");
   RemoveFolderFromList(*project, u"Tools");
   EXPECT_EQ(Stored(), u"");
+}
+
+// Adding many names at once leaves the list, and the saved project file,
+// as the one-by-one additions would; no names write nothing.
+TEST_F(FolderListTest, AddingManyAtOnceLeavesWhatAddingEachLeaves) {
+  const std::vector<std::u16string> stored = {u"(absent)", u"", u"Forms;; Utilities ;Modules", u";Tools;"};
+  const std::vector<std::vector<std::u16string>> added = {
+      {}, {u"Forms"}, {u"Modules", u"Class Modules", u"modules", u"", u"Forms"}, {u" Tools ", u"Tools2"}};
+  const std::filesystem::path file = dir.path() / "P" / "P.vbp";
+  for (const std::u16string& before : stored) {
+    for (const std::vector<std::u16string>& names : added) {
+      SCOPED_TRACE(com::ToUtf8(before) + " + " + std::to_string(names.size()) + " names");
+      // The project as saved after `add` changed its list.
+      auto saved = [&](const std::function<void(ide::Project&)>& add) {
+        WriteProject("P", "Module=modA; modA.bas\n", {{"modA.bas", Module("modA")}});
+        project = ide::Project::Open({}, file);
+        if (before != u"(absent)") Store(before);
+        add(*project);
+        std::pair<std::u16string, bool> list{Stored(), project->IsDirty()};
+        project->Save();
+        return std::pair{list, dir.Read("P/P.vbp")};
+      };
+      auto one_by_one = saved([&](ide::Project& p) {
+        for (const std::u16string& name : names) AddFolderToList(p, name);
+      });
+      EXPECT_EQ(saved([&](ide::Project& p) { AddFoldersToList(p, names); }), one_by_one);
+    }
+  }
 }
 
 TEST_F(FolderListTest, ComponentFolderIsItsPropertyElseItsTypeGroup) {

@@ -80,7 +80,13 @@ bool ProjectTree::AddComponentNode(std::u16string_view text, std::u16string_view
   if (!folder) {
     folder = GetFolderNode(projectName, folderName);
     if (doc_.VBInstance) {
-      if (auto project = FindProject(*doc_.VBInstance, projectName)) AddFolderToList(*project, folderName);
+      if (auto project = FindProject(*doc_.VBInstance, projectName)) {
+        if (listing_ && listing_->project == project.get()) {
+          listing_->folders.emplace_back(folderName);
+        } else {
+          AddFolderToList(*project, folderName);
+        }
+      }
     }
   }
   if (!folder) return false;
@@ -142,6 +148,13 @@ void ProjectTree::AddProjectNode(vbide::VBProject& project) {
     });
   }
   for (const std::u16string& folder : folders) GetFolderNode(name, folder);
+  // The folders its components add to the project's list are written
+  // there once, after the last.
+  listing_ = Listing{&project, {}};
+  struct Done {
+    std::optional<Listing>& listing;
+    ~Done() { listing.reset(); }
+  } done{listing_};
   com::IgnoreErrors([&] {
     auto components = project.VBComponents();
     int32_t count = components->Count();
@@ -151,6 +164,9 @@ void ProjectTree::AddProjectNode(vbide::VBProject& project) {
       if (!AddComponentNode(ComponentDisplayName(*component), GetComponentFolder(*component), name)) ++left_out_;
     }
   });
+  std::vector<std::u16string> folders_added = std::move(listing_->folders);
+  listing_.reset();
+  AddFoldersToList(project, folders_added);
   com::IgnoreErrors([&] {
     if (!node || !doc_.VBInstance) return;
     auto start = doc_.VBInstance->VBProjects()->StartProject();

@@ -6,8 +6,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "addin/explorer/event_sinks.h"
 #include "addin/toolwindow/doc_state.h"
@@ -61,6 +63,13 @@ class ProjectTree {
   toolwindow::DocState& doc_;
   EventSinks sinks_;
   int32_t left_out_ = 0;  // components AddProjectNode could not show
+  // While AddProjectNode adds a project's components: the folders they
+  // add to its list, in order.
+  struct Listing {
+    vbide::VBProject* project;
+    std::vector<std::u16string> folders;
+  };
+  std::optional<Listing> listing_;
 };
 
 }  // namespace explorer

@@ -1,6 +1,8 @@
 #include "platform/ide/component_file.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/ide/component_header.h"
 
@@ -11,7 +13,15 @@ bool IsPadding(std::u16string_view line) {
   return !line.empty() && line[0] == u'\0' && line.find_first_not_of(u'\0') == std::u16string_view::npos;
 }
 
-bool IsCode(std::u16string_view line) { return !IsAttributeLine(line) && !IsPadding(line); }
+// Most lines are code, and their first character tells: an Attribute line
+// starts with a blank or an "A", a padding line with a NUL.
+bool IsCode(std::u16string_view line) {
+  if (!line.empty()) {
+    const char16_t c = line[0];
+    if (c != u' ' && c != u'\t' && (c | 0x20) != u'a' && c != u'\0') return true;
+  }
+  return !IsAttributeLine(line) && !IsPadding(line);
+}
 
 // The file's line that starts at `start`; `next` is where the one after it
 // starts. Each LF ends a line, a CR right before it belongs to the line
@@ -88,10 +98,11 @@ ComponentSourceResult ReadComponentSource(std::string_view bytes, const CodePage
   char16_t* out = text.data();
   size_t size = 0;
   size_t index = header.code_begin;
-  for (next = code_start; next < text.size(); ++index) {
-    const size_t start = next;
-    std::u16string_view line = FileLineAt(text, next, next);
-    if (!IsCode(line)) continue;
+  // The file's line [start, end), read before anything is written over it.
+  auto take = [&](size_t start, size_t end) {
+    const std::u16string_view line(text.data() + start, end - start);
+    ++index;
+    if (!IsCode(line)) return;
     const size_t at = size + (file_lines.empty() ? 0 : 2);
     if (in_place && at > start) {
       code.resize(size + CodeSizeFrom(text, start));
@@ -105,7 +116,15 @@ ComponentSourceResult ReadComponentSource(std::string_view bytes, const CodePage
     }
     if (out + at != line.data()) std::copy(line.begin(), line.end(), out + at);  // never past what is still to be read
     size = at + line.size();
-    file_lines.push_back(static_cast<int32_t>(index + 1));
+    file_lines.push_back(static_cast<int32_t>(index));
+  };
+  // Each LF ends a line, a CR right before it belongs to the line end, a
+  // lone CR stays in its line; there is no empty line after the last line
+  // end.
+  for (size_t start = code_start; start < text.size();) {
+    const size_t lf = std::min(com::FindChar(text, u'\n', start), text.size());
+    take(start, lf > start && text[lf - 1] == u'\r' ? lf - 1 : lf);
+    start = lf + 1;
   }
   if (in_place) {
     text.resize(size);
