@@ -210,6 +210,14 @@ void TreeView::OnButtonUp(int16_t button, int16_t shift, int32_t x, int32_t y) {
 void TreeView::OnDoubleClick(int16_t shift, int32_t x, int32_t y) {
   (void)shift;
   win32::KillTimer(client_, kEditTimer);
+  // In the label being edited a double click selects a word, as in an
+  // edit box; elsewhere its first press has ended the edit.
+  if (IsEditing() && InEditBox(x, y)) {
+    edit_.SelectWordAt(EditBoundaryNear(x, true));
+    edit_selecting_ = false;
+    Redraw();
+    return;
+  }
   press_ = Press{};
   press_.button = vbLeftButton;
   press_.double_click = true;

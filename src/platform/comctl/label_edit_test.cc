@@ -132,6 +132,22 @@ TEST_F(LabelEditTest, TheLabelEditsAsAnEditBox) {
   EXPECT_EQ(log, (std::vector<std::string>{"BeforeLabelEdit", "AfterLabelEdit Main"}));
 }
 
+// A double click inside the label being edited selects a word there; it
+// neither expands the node nor ends the edit.
+TEST_F(LabelEditTest, ADoubleClickInTheEditedLabelSelectsAWord) {
+  node->Text(u"Main Form");
+  int32_t double_clicks = 0;
+  tree->DblClick.Connect([&] { ++double_clicks; });
+  driver.Press(VK_F2);
+  const gdi::RECT label = tree->LabelRect(*node);
+  driver.DoubleClick({label.right - 3, (label.top + label.bottom) / 2});
+  ASSERT_TRUE(tree->IsEditing());
+  driver.Type(u"Window");
+  EXPECT_EQ(tree->EditText(), u"Main Window");
+  EXPECT_TRUE(node->Expanded());
+  EXPECT_EQ(double_clicks, 0);
+}
+
 TEST_F(LabelEditTest, HandlerThatRebuildsTheTree) {
   tree->AfterLabelEdit.Connect([this](int16_t&, std::u16string& new_string) {
     nodes().Clear();

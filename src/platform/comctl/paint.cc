@@ -195,7 +195,7 @@ bool TreeView::InEditBox(int32_t x, int32_t y) {
   return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
 }
 
-int32_t TreeView::EditBoundaryNear(int32_t x) {
+int32_t TreeView::EditBoundaryNear(int32_t x, bool under) {
   if (!editing_ || client_ == win32::HWND{}) return edit_.Caret();
   gdi::HDC dc = win32::GetDC(client_);
   gdi::HGDIOBJ former = gdi::SelectObject(dc, layout_.Font(editing_->bold_));
@@ -205,7 +205,7 @@ int32_t TreeView::EditBoundaryNear(int32_t x) {
   int32_t at = 0, left = 0;
   while (at < end) {
     const int32_t right = PrefixWidth(dc, text, at + 1);
-    if (x < (left + right + 1) / 2) break;
+    if (x < (under ? right : (left + right + 1) / 2)) break;
     ++at;
     left = right;
   }

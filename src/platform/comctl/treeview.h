@@ -128,11 +128,12 @@ class TreeView : public com::Object {
   // Asks for a WM_PAINT of the whole client area.
   void Redraw();
   // The edited label's box, as drawn, and the character boundary in it
-  // nearest to `x` (client pixels).
+  // nearest to `x` (client pixels), or with `under` the start of the
+  // character under it.
   gdi::RECT EditBox(gdi::HDC dc);
   void DrawEditMarks(gdi::HDC dc, const gdi::RECT& text_rect);
   bool InEditBox(int32_t x, int32_t y);
-  int32_t EditBoundaryNear(int32_t x);
+  int32_t EditBoundaryNear(int32_t x, bool under = false);
   void Removing(Node& top);
   void Clearing();
   void SetExpanded(Node& node, bool expanded);

@@ -165,8 +165,9 @@ class TextBox : public Control {
   // Change raised when the text changed.
   void Edited(win32::LineEdit::Result result);
   void KeepCaretInView();
-  // The character boundary nearest to `x`, in pixels from the left edge.
-  int32_t BoundaryAt(int32_t x) const;
+  // The character boundary nearest to `x`, in pixels from the left edge,
+  // or with `under` the start of the character under it.
+  int32_t BoundaryAt(int32_t x, bool under = false) const;
   // The width in pixels inside the border and margins.
   int32_t Room() const;
   win32::LineEdit edit_;

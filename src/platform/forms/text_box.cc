@@ -99,13 +99,13 @@ void TextBox::KeepCaretInView() {
   while (first_ > 0 && ruler.Width(before(first_), end) <= room) first_ = before(first_);
 }
 
-int32_t TextBox::BoundaryAt(int32_t x) const {
+int32_t TextBox::BoundaryAt(int32_t x, bool under) const {
   const Ruler ruler(*this);
   x -= kBorder + kMargin;
   const int32_t end = static_cast<int32_t>(Text().size());
   int32_t at = first_;
   while (at < end && ruler.Width(first_, at + 1) <= x) ++at;
-  if (at < end && x - ruler.Width(first_, at) > ruler.Width(first_, at + 1) - x) ++at;
+  if (!under && at < end && x - ruler.Width(first_, at) > ruler.Width(first_, at + 1) - x) ++at;
   return win32::LineEdit::InsidePair(Text(), at) ? at - 1 : at;
 }
 
@@ -127,6 +127,14 @@ win32::LRESULT TextBox::OnMessage(win32::LONG msg, win32::WPARAM wParam, win32::
   // keys; the rest is text.
   if (msg == win32::WM_CHAR && wParam >= 0x20 && wParam != 0x7F && wParam <= 0xFFFF) {
     Edited(edit_.Char(static_cast<char16_t>(wParam)));
+    return 0;
+  }
+  // A double click selects the word under the pointer.
+  if (msg == win32::WM_LBUTTONDBLCLK) {
+    Control::OnMessage(msg, wParam, lParam);
+    edit_.SelectWordAt(BoundaryAt(win32::SignedLoWord(lParam), true));
+    selecting_ = false;
+    Edited(win32::LineEdit::Result::kMoved);
     return 0;
   }
   // Dragging with the left button held selects up to the pointer.

@@ -180,6 +180,25 @@ TEST_F(TextBoxTest, SelectAllTheClipboardAndDraggingSelect) {
   EXPECT_EQ(form.changes, 7 + 1 + 1 + 2);  // seven letters, a paste, the cut, two pastes
 }
 
+TEST_F(TextBoxTest, ADoubleClickSelectsTheWordUnderThePointer) {
+  BoxForm form;
+  form.txt.Text(u"Sub Main");
+  std::vector<std::string> seen;
+  auto double_click = [&](size_t chars) {
+    // On the right half of the character after the first `chars`.
+    const int32_t x = 3 + (WidthOf(form.txt, chars) + 3 * WidthOf(form.txt, chars + 1)) / 4;
+    win32::PostMessageA(form.txt.hWnd(), win32::WM_LBUTTONDOWN, win32::MK_LBUTTON, win32::MAKELPARAM(x, 10));
+    win32::PostMessageA(form.txt.hWnd(), win32::WM_LBUTTONUP, 0, win32::MAKELPARAM(x, 10));
+    win32::PostMessageA(form.txt.hWnd(), win32::WM_LBUTTONDBLCLK, win32::MK_LBUTTON, win32::MAKELPARAM(x, 10));
+    win32::PostMessageA(form.txt.hWnd(), win32::WM_LBUTTONUP, 0, win32::MAKELPARAM(x, 10));
+  };
+  person_.Then([&] { double_click(7); }).Then([&] { seen.push_back(Marked(form.txt)); })
+      .Then([&] { double_click(2); }).Then([&] { seen.push_back(Marked(form.txt)); })
+      .Press(win32::VK_RETURN);
+  form.Show(vbModal);
+  EXPECT_THAT(seen, ElementsAre("Sub [Main]", "[Sub] Main"));
+}
+
 TEST_F(TextBoxTest, ALongTextScrollsToKeepTheCaretInView) {
   BoxForm form;
   const std::u16string path = u"/home/pat/projects/billing/Billing.vbp";  // far wider than the box

@@ -22,6 +22,17 @@ std::string ReadWholeFile(os::FileSystem& files, const fs::path& path, os::FileS
   return bytes;
 }
 
+WholeFile ReadWhole(os::FileSystem& files, const std::string& path) {
+  WholeFile read;
+  read.status = files.ReadFile(path, read.bytes);
+  return read;
+}
+
+std::string BytesOf(WholeFile read) {
+  if (!read.status.ok()) throw com::Error(com::kErrFileNotFound, u"VBIDE", com::FromUtf8(read.status.message()));
+  return std::move(read.bytes);
+}
+
 void WriteFileAtomic(os::FileSystem& files, const fs::path& path, const std::string& bytes) {
   os::Status status = os::ReplaceFile(files, path.string(), bytes, 0644);
   if (!status.ok()) throw com::Error(com::kErrPathFileAccess, u"VBIDE", com::FromUtf8(status.message()));
@@ -108,20 +119,23 @@ fs::path PathLookup::Resolve(std::u16string_view written) {
 }
 
 bool PathLookup::Lists(const std::string& folder, std::string_view name) {
-  auto [it, fresh] = listings_.try_emplace(folder);
-  std::vector<std::string>& names = it->second;
-  if (fresh) {
-    // The entry types come with the listing; a link, or a type the file
-    // system does not give, is left to ResolveProjectPath.
-    if (DIR* dir = ::opendir(folder.c_str())) {
-      while (const dirent* entry = ::readdir(dir)) {
-        if (entry->d_type == DT_REG || entry->d_type == DT_DIR) names.emplace_back(entry->d_name);
-      }
-      ::closedir(dir);
+  auto it = listings_.find(folder);
+  if (it == listings_.end()) it = listings_.emplace(folder, ListFolder(folder)).first;
+  return std::binary_search(it->second.begin(), it->second.end(), name);
+}
+
+PathLookup::Listing PathLookup::ListFolder(const std::string& folder) {
+  Listing names;
+  // The entry types come with the listing; a link, or a type the file
+  // system does not give, is left to ResolveProjectPath.
+  if (DIR* dir = ::opendir(folder.c_str())) {
+    while (const dirent* entry = ::readdir(dir)) {
+      if (entry->d_type == DT_REG || entry->d_type == DT_DIR) names.emplace_back(entry->d_name);
     }
-    std::sort(names.begin(), names.end());
+    ::closedir(dir);
   }
-  return std::binary_search(names.begin(), names.end(), name);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::u16string ProjectRelativePath(const fs::path& base_dir, const fs::path& target) {

@@ -17,6 +17,15 @@ namespace ide {
 // The whole file; com::Error 53 naming the file and the reason when it
 // cannot be read. `stamp`, when given, gets the stamp of what was read.
 std::string ReadWholeFile(os::FileSystem& fs, const std::filesystem::path& path, os::FileStamp* stamp = nullptr);
+// The same in two steps, so that the read can be made ahead (see
+// ReadAhead): what the file system's ReadFile gave, then its bytes or the
+// error ReadWholeFile raises.
+struct WholeFile {
+  os::Status status = os::Status::Ok();
+  std::string bytes;
+};
+WholeFile ReadWhole(os::FileSystem& fs, const std::string& path);
+std::string BytesOf(WholeFile read);
 
 // Replaces the file whole (see os::ReplaceFile); on failure the old file
 // is untouched and com::Error 75 (path/file access error) names the file
@@ -37,11 +46,18 @@ class PathLookup {
   // What ResolveProjectPath(base_dir, written) gives.
   std::filesystem::path Resolve(std::u16string_view written);
 
+  // A folder's names as the lookup reads them: its files and folders (not
+  // links), sorted; none when it cannot be read.
+  using Listing = std::vector<std::string>;
+  static Listing ListFolder(const std::string& folder);
+  // The listing of `folder`, read already.
+  void Provide(const std::string& folder, Listing names) { listings_.try_emplace(folder, std::move(names)); }
+
  private:
   // Whether `folder` lists `name` as a file or a folder (not a link).
   bool Lists(const std::string& folder, std::string_view name);
   std::filesystem::path base_dir_;
-  std::unordered_map<std::string, std::vector<std::string>> listings_;  // sorted names
+  std::unordered_map<std::string, Listing> listings_;
 };
 
 // `target` as a project file writes it: relative to `base_dir` when it

@@ -66,5 +66,23 @@ TEST(DiskTest, PathLookupResolvesAsEachPathAlone) {
   }
 }
 
+// A listing read ahead is the one the lookup would read: sorted files and
+// folders without links; given to the lookup, it answers alike.
+TEST(DiskTest, AFolderListedAheadResolvesAlike) {
+  testing::TempDir dir;
+  dir.Write("b.bas", "");
+  dir.Write("A.frm", "");
+  dir.Write("Forms/f.frm", "");
+  std::filesystem::create_symlink(dir.path() / "b.bas", dir.path() / "Link.bas");
+  EXPECT_EQ(PathLookup::ListFolder(dir.path().string()), (PathLookup::Listing{".", "..", "A.frm", "Forms", "b.bas"}));
+  EXPECT_TRUE(PathLookup::ListFolder((dir.path() / "gone").string()).empty());
+  PathLookup ahead(dir.path());
+  ahead.Provide(dir.path().string(), PathLookup::ListFolder(dir.path().string()));
+  for (const char* written : {"b.bas", "B.BAS", "a.frm", "Forms\\f.frm", "Link.bas", "gone.bas"}) {
+    SCOPED_TRACE(written);
+    EXPECT_EQ(ahead.Resolve(com::FromUtf8(written)).native(), ResolveProjectPath(dir.path(), com::FromUtf8(written)).native());
+  }
+}
+
 }  // namespace
 }  // namespace ide

@@ -189,11 +189,20 @@ void Ide::OpenGroup(const fs::path& vbg) {
     size_t first_head = 0;
   };
   std::vector<Opening> openings(info.projects.size());
+  std::vector<fs::path> paths;
+  for (const GroupProject& entry : info.projects) paths.push_back(ResolveProjectPath(group_->file.parent_path(), entry.path));
+  std::optional<ReadAhead::Reads<Project::Files>> project_reads;
+  if (read_ahead_) {
+    std::vector<std::function<Project::Files()>> reads;
+    for (const fs::path& path : paths) reads.push_back([files = files_, path] { return Project::ReadFiles(*files, path); });
+    project_reads = read_ahead_->Start(std::move(reads));
+  }
   std::vector<std::string> heads;
   for (size_t i = 0; i < info.projects.size(); ++i) {
-    fs::path path = ResolveProjectPath(group_->file.parent_path(), info.projects[i].path);
     try {
-      openings[i].project = Project::Read(weak_from_this(), path);
+      std::optional<Project::Files> read;
+      if (project_reads) read = project_reads->Take(i);
+      openings[i].project = Project::Read(weak_from_this(), paths[i], std::move(read));
       openings[i].first_head = heads.size();
       std::vector<std::string> files = openings[i].project->HeaderFiles();
       heads.insert(heads.end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
@@ -201,7 +210,7 @@ void Ide::OpenGroup(const fs::path& vbg) {
       openings[i].error = e;
     }
   }
-  std::optional<ReadAhead::Reads> reads;
+  std::optional<ReadAhead::Reads<FileHead>> reads;
   if (read_ahead_) reads = read_ahead_->Start(std::move(heads), kHeaderFirstRead);
   std::set<std::pair<uint64_t, uint64_t>> group_files;
   for (size_t i = 0; i < info.projects.size(); ++i) {

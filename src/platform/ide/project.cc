@@ -24,26 +24,33 @@ com::Error Invalid(const std::u16string& description) { return com::Error(com::k
 
 std::shared_ptr<Project> Project::Open(std::weak_ptr<Ide> ide, const fs::path& vbp) {
   std::shared_ptr<Project> project = Read(std::move(ide), vbp);
-  std::optional<ReadAhead::Reads> heads;
+  std::optional<ReadAhead::Reads<FileHead>> heads;
   if (auto owner = project->ide(); owner && owner->read_ahead())
     heads = owner->read_ahead()->Start(project->HeaderFiles(), kHeaderFirstRead);
   project->LoadComponents(heads ? &*heads : nullptr, 0);
   return project;
 }
 
-std::shared_ptr<Project> Project::Read(std::weak_ptr<Ide> ide, const fs::path& vbp) {
+Project::Files Project::ReadFiles(os::FileSystem& files, const fs::path& vbp) {
+  std::error_code ec;
+  fs::path folder = fs::absolute(vbp, ec).lexically_normal().parent_path();
+  return Files{ReadWhole(files, vbp.string()), ec ? PathLookup::Listing() : PathLookup::ListFolder(folder.string())};
+}
+
+std::shared_ptr<Project> Project::Read(std::weak_ptr<Ide> ide, const fs::path& vbp, std::optional<Files> read) {
   std::shared_ptr<Project> project(new Project());
   project->files_ = ide.lock() ? ide.lock()->file_system() : os::PosixFileSystem();
   project->ide_ = std::move(ide);
   project->file_ = fs::absolute(vbp).lexically_normal();
   project->folder_ = project->file_.parent_path();
-  project->lines_ = TextLines::Parse(ReadWholeFile(*project->files_, vbp));
+  project->lines_ = TextLines::Parse(read ? BytesOf(std::move(read->file)) : ReadWholeFile(*project->files_, vbp));
   ProjectInfo info = ReadProjectInfo(project->lines_);
   project->name_ = info.name.empty() ? u"Project1" : info.name;
   project->type_ = info.type;
   project->collection_ = std::make_shared<ProjectComponents>(project);
   project->opened_as_ = vbp;
   PathLookup paths(project->folder_);
+  if (read) paths.Provide(project->folder_.string(), std::move(read->listing));
   for (ProjectEntry& entry : info.entries) {
     fs::path file = paths.Resolve(entry.path);
     project->pending_.push_back({std::move(entry), std::move(file)});
@@ -58,7 +65,7 @@ std::vector<std::string> Project::HeaderFiles() const {
   return paths;
 }
 
-void Project::LoadComponents(ReadAhead::Reads* heads, size_t first) {
+void Project::LoadComponents(ReadAhead::Reads<FileHead>* heads, size_t first) {
   // A file named twice, or two files of one name, would be two components
   // whose saves overwrite each other: the first is kept. By the line that
   // loaded it:

@@ -45,10 +45,19 @@ class Project final : public vbide::VBProject, public std::enable_shared_from_th
   // ahead together: Read reads the project file (com::Error 53 when it
   // cannot) and finds its entries' files; HeaderFiles lists those whose
   // first bytes LoadComponents takes, in order, from `heads` (from its
-  // index `first` on; null: it reads them itself).
-  static std::shared_ptr<Project> Read(std::weak_ptr<Ide> ide, const std::filesystem::path& vbp);
+  // index `first` on; null: it reads them itself). ReadAhead reads what
+  // Read would with ReadFiles.
+  // What Read reads of the disk, when it was read ahead: the project file
+  // and the listing of its folder.
+  struct Files {
+    WholeFile file;
+    PathLookup::Listing listing;
+  };
+  static std::shared_ptr<Project> Read(std::weak_ptr<Ide> ide, const std::filesystem::path& vbp,
+                                       std::optional<Files> read = std::nullopt);
   std::vector<std::string> HeaderFiles() const;
-  void LoadComponents(ReadAhead::Reads* heads, size_t first);
+  static Files ReadFiles(os::FileSystem& files, const std::filesystem::path& vbp);
+  void LoadComponents(ReadAhead::Reads<FileHead>* heads, size_t first);
 
   std::u16string Name() override { return name_; }
   void Name(const std::u16string& name) override;

@@ -22,7 +22,7 @@ TEST(ReadAheadTest, GivesWhatAReadOfItsOwnGives) {
   std::shared_ptr<os::FileSystem> files = os::PosixFileSystem();
   ReadAhead read_ahead(files, 3);
   for (int round = 0; round < 20; ++round) {
-    ReadAhead::Reads reads = read_ahead.Start(paths, 4096);
+    ReadAhead::Reads<FileHead> reads = read_ahead.Start(paths, 4096);
     // Every other round from the end, so that the caller also reads what no worker began.
     for (size_t k = 0; k < paths.size(); ++k) {
       size_t i = round % 2 == 0 ? k : paths.size() - 1 - k;
@@ -52,10 +52,10 @@ TEST(ReadAheadTest, ListsLetGoStopTheirReads) {
   }
   auto read_ahead = std::make_unique<ReadAhead>(os::PosixFileSystem(), 2);
   for (int round = 0; round < 10; ++round) {
-    ReadAhead::Reads reads = read_ahead->Start(paths, 4096);
+    ReadAhead::Reads<FileHead> reads = read_ahead->Start(paths, 4096);
     EXPECT_EQ(reads.Take(static_cast<size_t>(round)).bytes, "f" + std::to_string(round) + ".bas");
   }
-  ReadAhead::Reads unfinished = read_ahead->Start(paths, 4096);
+  ReadAhead::Reads<FileHead> unfinished = read_ahead->Start(paths, 4096);
   read_ahead.reset();
   EXPECT_EQ(unfinished.Take(199).bytes, "f199.bas");
 }

@@ -59,6 +59,19 @@ void LineEdit::Select(int32_t anchor, int32_t caret) {
   caret_ = Clamp(caret);
 }
 
+void LineEdit::SelectWordAt(int32_t at) {
+  at = Clamp(at);
+  // The run the character at `at` belongs to, or the one before it at the end.
+  const int32_t probe = at < Size() || at == 0 ? at : at - 1;
+  if (probe >= Size()) return Select(at, at);
+  const bool space = IsSpace(text_[static_cast<size_t>(probe)]);
+  int32_t start = probe, end = probe;
+  while (start > 0 && IsSpace(text_[static_cast<size_t>(start - 1)]) == space) --start;
+  while (end < Size() && IsSpace(text_[static_cast<size_t>(end)]) == space) ++end;
+  Select(start, end);
+  typing_ = false;
+}
+
 void LineEdit::MoveCaret(int32_t to, bool extend) {
   caret_ = Clamp(to);
   if (!extend) anchor_ = caret_;

@@ -33,6 +33,9 @@ class LineEdit {
   // the middle of a character outside the BMP.
   void Select(int32_t anchor, int32_t caret);
   void SelectAll() { Select(0, Size()); }
+  // The word at `at` (the run of spaces there, between words), as a double
+  // click selects it.
+  void SelectWordAt(int32_t at);
   // The caret to `to`; the selection grows to it when `extend`, else goes.
   void MoveCaret(int32_t to, bool extend);
   // The selection replaced by `with`, up to its first line break and

@@ -120,6 +120,20 @@ TEST_F(LineEditTest, KeysCharactersAndTheClipboardEditTheLine) {
   }
 }
 
+TEST_F(LineEditTest, ADoubleClickSelectsTheWordOrTheSpacesThere) {
+  const std::vector<std::pair<int32_t, std::u16string>> cases = {
+      {0, u"[dim|  value"}, {2, u"[dim|  value"}, {3, u"dim[  |value"}, {5, u"dim  [value|"}, {10, u"dim  [value|"}};
+  for (const auto& [at, after] : cases) {
+    SCOPED_TRACE(at);
+    LineEdit edit = Parse(u"dim  value|");
+    edit.SelectWordAt(at);
+    EXPECT_EQ(com::ToUtf8(Show(edit)), com::ToUtf8(after));
+  }
+  LineEdit empty;
+  empty.SelectWordAt(0);
+  EXPECT_EQ(com::ToUtf8(Show(empty)), "|");
+}
+
 TEST_F(LineEditTest, PastingTakesTheFirstLineWithoutControlCharacters) {
   const std::vector<std::pair<std::u16string, std::u16string>> cases = {
       {u"one\r\ntwo", u"xone|"}, {u"\ttab\x7f", u"xtab|"}, {u"\nlater", u"x|"}, {u"", u"x|"}};
