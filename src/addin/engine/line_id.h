@@ -1,6 +1,6 @@
 // The text of a line's id: a few characters, kept inside the line when
 // they fit (a physical line index of up to seven digits, which most ids
-// are) and on the heap when they do not.
+// are), and otherwise in a chunk of a build's texts or on the heap.
 #pragma once
 
 #include <algorithm>
@@ -12,45 +12,44 @@
 #include <utility>
 #include <string_view>
 
+#include "addin/engine/shared_text.h"
+
 namespace engine {
 
 class LineIdText {
  public:
   LineIdText() : size_(0) {}
   LineIdText(std::u16string_view text) : size_(0) { Assign(text); }  // NOLINT: implicit, it stands in for a string
-  LineIdText(const LineIdText& other) : LineIdText(other.view()) {}
-  LineIdText& operator=(const LineIdText& other) { return *this = other.view(); }
-  LineIdText& operator=(std::u16string_view text) { return Join({text}); }
-  // The parts one after the other, without a string to join them in.
-  LineIdText& Join(std::initializer_list<std::u16string_view> parts) {
-    size_t size = 0;
-    for (std::u16string_view part : parts) size += part.size();
-    // The parts may lie in this id, inline or on the heap: the old text
-    // goes only once the new one is written.
-    char16_t* const heap = size_ == kOnHeap ? Heap() : nullptr;
-    if (size <= kInline) {
-      // A few characters, copied one by one: a call to copy them would cost more.
-      char16_t chars[kInline] = {};
-      size_t n = 0;
-      for (std::u16string_view part : parts) {
-        for (size_t i = 0; i < part.size() && n < kInline; ++i) chars[n++] = part[i];
-      }
-      std::memcpy(chars_, chars, sizeof(chars));
-      size_ = static_cast<uint16_t>(size);
-    } else {
-      char16_t* const block = NewBlock(size);
-      char16_t* out = block + kSizeChars;
-      for (std::u16string_view part : parts) out = std::copy(part.begin(), part.end(), out);
-      Keep(block);
+  LineIdText(const LineIdText& other) : size_(0) {
+    if (other.size_ == kInChunk) {
+      other.Shared().chunk->Ref();
+      std::memcpy(chars_, other.chars_, sizeof(chars_));
+      size_ = kInChunk;
+      return;
     }
-    delete[] heap;
+    Assign(other.view());
+  }
+  LineIdText& operator=(const LineIdText& other) {
+    if (other.size_ != kInChunk) return *this = other.view();
+    other.Shared().chunk->Ref();
+    Release();
+    std::memcpy(chars_, other.chars_, sizeof(chars_));
+    size_ = kInChunk;
     return *this;
   }
-  ~LineIdText() {
-    if (size_ == kOnHeap) delete[] Heap();
-  }
+  LineIdText& operator=(std::u16string_view text) { return Join({text}); }
+  // The parts one after the other, without a string to join them in.
+  LineIdText& Join(std::initializer_list<std::u16string_view> parts) { return Join(parts, nullptr); }
+  // The same, with a text too long to keep inline written in `texts`
+  // rather than on a heap block of its own.
+  LineIdText& Join(std::initializer_list<std::u16string_view> parts, TextArena& texts) { return Join(parts, &texts); }
+  ~LineIdText() { Release(); }
 
   std::u16string_view view() const {
+    if (size_ == kInChunk) {
+      const InChunk at = Shared();
+      return {at.chunk->chars() + at.offset, at.size};
+    }
     if (size_ != kOnHeap) return {chars_, size_};
     const char16_t* block = Heap();
     size_t size;
@@ -70,7 +69,70 @@ class LineIdText {
  private:
   static constexpr size_t kInline = 7;
   static constexpr uint16_t kOnHeap = UINT16_MAX;
+  static constexpr uint16_t kInChunk = UINT16_MAX - 1;
   static constexpr size_t kSizeChars = sizeof(size_t) / sizeof(char16_t);  // a heap block starts with the size
+
+  // Where a text in a chunk is: the chunk, of which the id holds a
+  // reference, and the place and size there.
+  struct InChunk {
+    TextChunk* chunk;
+    uint32_t offset;
+    uint16_t size;
+  };
+  static constexpr size_t kMostInChunk = UINT16_MAX;
+
+  LineIdText& Join(std::initializer_list<std::u16string_view> parts, TextArena* texts) {
+    size_t size = 0;
+    for (std::u16string_view part : parts) size += part.size();
+    // The parts may lie in this id, inline, in a chunk or on the heap: the
+    // old text goes only once the new one is written.
+    const uint16_t former_size = size_;
+    char16_t former[kInline];
+    std::memcpy(former, chars_, sizeof(chars_));
+    if (size <= kInline) {
+      // A few characters, copied one by one: a call to copy them would cost more.
+      char16_t chars[kInline] = {};
+      size_t n = 0;
+      for (std::u16string_view part : parts) {
+        for (size_t i = 0; i < part.size() && n < kInline; ++i) chars[n++] = part[i];
+      }
+      std::memcpy(chars_, chars, sizeof(chars));
+      size_ = static_cast<uint16_t>(size);
+    } else if (texts && size <= kMostInChunk) {
+      char16_t* out = texts->Reserve(size);
+      for (std::u16string_view part : parts) out = std::copy(part.begin(), part.end(), out);
+      const SharedText text = texts->Commit(size);
+      text.chunk_->Ref();
+      const InChunk at{text.chunk_, text.offset_, static_cast<uint16_t>(size)};
+      std::memcpy(chars_, &at, sizeof(chars_));
+      size_ = kInChunk;
+    } else {
+      char16_t* const block = NewBlock(size);
+      char16_t* out = block + kSizeChars;
+      for (std::u16string_view part : parts) out = std::copy(part.begin(), part.end(), out);
+      Keep(block);
+    }
+    Release(former_size, former);
+    return *this;
+  }
+  void Release() { Release(size_, chars_); }
+  // Gives back the heap block or the chunk reference of an id's former state.
+  static void Release(uint16_t size, const char16_t (&chars)[kInline]) {
+    if (size == kOnHeap) {
+      char16_t* block;
+      std::memcpy(&block, chars, sizeof(block));
+      delete[] block;
+    } else if (size == kInChunk) {
+      TextChunk* chunk;
+      std::memcpy(&chunk, chars, sizeof(chunk));
+      chunk->Unref();
+    }
+  }
+  InChunk Shared() const {
+    InChunk at;
+    std::memcpy(&at, chars_, sizeof(chars_));
+    return at;
+  }
 
   void Assign(std::u16string_view text) {
     if (text.size() <= kInline) {
@@ -101,7 +163,8 @@ class LineIdText {
 
   // The characters, or where they are on the heap.
   alignas(8) char16_t chars_[kInline];
-  uint16_t size_;  // kOnHeap: the text is on the heap
+  uint16_t size_;  // kOnHeap: the text is on the heap; kInChunk: in a chunk
+  static_assert(offsetof(InChunk, size) + sizeof(uint16_t) <= sizeof(char16_t) * kInline);
 };
 
 static_assert(sizeof(LineIdText) == 16);

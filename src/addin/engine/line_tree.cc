@@ -246,7 +246,7 @@ void LineTreeBuilder::Process(Statement& s) {
     if (rest_content.size() > 1) {  // a bare label's colon leaves nothing to process
       KeepProcessedText(s);  // the rest's processed text is a part of it
       auto rest = LineArena::NewLineBeside(*line);
-      rest->LineID.Join({u"@~"sv, line->LineID});
+      rest->LineID.Join({u"@~"sv, line->LineID}, texts_);
       rest->LCaseContent = line->LCaseContent.Suffix(s.colon + 1);
       rest->LineContent = std::move(rest_content);
       rest->LineColour = line->LineColour;
@@ -592,7 +592,7 @@ std::shared_ptr<clsLine> LineTreeBuilder::NewLine(const clsLine& beside,
                                                   std::initializer_list<std::u16string_view> parts,
                                                   std::initializer_list<std::u16string_view> id) {
   auto line = LineArena::NewLineBeside(beside);
-  line->LineID.Join(id);
+  line->LineID.Join(id, texts_);
   size_t length = 0;
   char16_t last = 0;
   for (std::u16string_view part : parts) {

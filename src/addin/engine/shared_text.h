@@ -17,6 +17,8 @@
 
 namespace engine {
 
+class LineIdText;
+
 // A block of characters that SharedTexts share, counted by them: one
 // allocation holds the count and the characters, or the count and a string
 // whose buffer the chunk has taken over. The texts of a chunk belong to one
@@ -112,6 +114,7 @@ class SharedText {
     length_ = static_cast<uint32_t>(text.size());
   }
 
+  friend class LineIdText;  // keeps a long id in a build's chunk
   TextChunk* chunk_ = nullptr;
   uint32_t offset_ = 0;
   uint32_t length_ = 0;
