@@ -272,6 +272,32 @@ void clsLine::Child(int32_t index, std::shared_ptr<clsLine> line) {
 
 void clsLine::Add(const std::shared_ptr<clsLine>& line) {
   const int32_t count = ChildCount();
+  clsLine* const child = line.get();
+  LineBlocks* const arena = Arena();
+  // Most children are lines of the same arena, appended while the room has
+  // space and no slot is set beyond the children.
+  if (child->Arena() == arena && !child->parent_elsewhere_) {
+    if (!Large()) {
+      if (static_cast<size_t>(count) == small_size_) {
+        if (room_bits_ == 0) room_bits_ = 1;
+        if (static_cast<size_t>(count) < SlotsRoom()) {
+          child->parent_ = this;
+          Slots()[count] = child;
+          ++arena->held;
+          small_count_ = small_size_ = static_cast<uint32_t>(count + 1);
+          return;
+        }
+      }
+    } else if (Counts& counts = RoomCounts(); counts.slots_size == static_cast<uint32_t>(count) && static_cast<size_t>(count) < SlotsRoom()) {
+      if (count >= Capacity() - 1) ++counts.capacity_steps;
+      child->parent_ = this;
+      slots_[count] = child;
+      ++arena->held;
+      counts.child_count = count + 1;
+      counts.slots_size = static_cast<uint32_t>(count + 1);
+      return;
+    }
+  }
   if (count >= Capacity() - 1) ++RoomCounts().capacity_steps;  // 49 children or more: the room is large
   line->SetParent(this);
   if (static_cast<size_t>(count) >= SlotsSize()) ResizeSlots(count + 1);
