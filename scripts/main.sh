@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh
-scripts/build.sh build -DFERNWICK_WERROR=ON >/dev/null
+scripts/build.sh build -DFERNWICK_WERROR=ON --target fernwick >/dev/null
 fernwick=build/src/app/fernwick
 if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
   exec "$fernwick" ide examples/Inventory.vbp

@@ -359,11 +359,14 @@ TEST(ClsStackTest, ReversedStackGivesItsItemsBottomFirst) {
     stack.SetStackSize(1);
     LineArena arena;
     std::vector<com::Variant> pushed;
+    pushed.reserve(static_cast<size_t>(size));
     for (int32_t i = 0; i < size; ++i) {
-      if (i % 3 == 0) {
-        pushed.push_back(com::Variant(i % 2 == 0 ? arena.NewLine() : Named(i)));
+      if (i % 3 != 0) {
+        pushed.emplace_back(i % 3 == 1 ? com::Variant(com::DecimalText(i)) : com::Variant(i));
+      } else if (i % 2 == 0) {
+        pushed.emplace_back(arena.NewLine());
       } else {
-        pushed.push_back(i % 3 == 1 ? com::Variant(com::DecimalText(i)) : com::Variant(i));
+        pushed.emplace_back(Named(i));
       }
       stack.Push(pushed.back());
     }
