@@ -185,33 +185,38 @@ void TreeView::DrawEditMarks(gdi::HDC dc, const gdi::RECT& text_rect) {
   Fill(dc, {x, text_rect.top + 2, x + 1, text_rect.bottom - 2}, gdi::GetSysColor(gdi::COLOR_WINDOWTEXT));
 }
 
-bool TreeView::InEditBox(int32_t x, int32_t y) {
-  if (!editing_ || client_ == win32::HWND{}) return false;
+// Runs `measure` on the client window's DC with the edited label's font.
+template <class Measure>
+auto TreeView::WithEditFont(Measure measure) {
   gdi::HDC dc = win32::GetDC(client_);
   gdi::HGDIOBJ former = gdi::SelectObject(dc, layout_.Font(editing_->bold_));
-  const gdi::RECT box = EditBox(dc);
+  auto result = measure(dc);
   gdi::SelectObject(dc, former);
   win32::ReleaseDC(client_, dc);
+  return result;
+}
+
+bool TreeView::InEditBox(int32_t x, int32_t y) {
+  if (!editing_ || client_ == win32::HWND{}) return false;
+  const gdi::RECT box = WithEditFont([&](gdi::HDC dc) { return EditBox(dc); });
   return x >= box.left && x < box.right && y >= box.top && y < box.bottom;
 }
 
 int32_t TreeView::EditBoundaryNear(int32_t x, bool under) {
   if (!editing_ || client_ == win32::HWND{}) return edit_.Caret();
-  gdi::HDC dc = win32::GetDC(client_);
-  gdi::HGDIOBJ former = gdi::SelectObject(dc, layout_.Font(editing_->bold_));
-  const std::u16string& text = edit_.Text();
   x -= LabelRect(*editing_).left + 2;
-  const int32_t end = static_cast<int32_t>(text.size());
-  int32_t at = 0, left = 0;
-  while (at < end) {
-    const int32_t right = PrefixWidth(dc, text, at + 1);
-    if (x < (under ? right : (left + right + 1) / 2)) break;
-    ++at;
-    left = right;
-  }
-  gdi::SelectObject(dc, former);
-  win32::ReleaseDC(client_, dc);
-  return at;
+  return WithEditFont([&](gdi::HDC dc) {
+    const std::u16string& text = edit_.Text();
+    const int32_t end = static_cast<int32_t>(text.size());
+    int32_t at = 0, left = 0;
+    while (at < end) {
+      const int32_t right = PrefixWidth(dc, text, at + 1);
+      if (x < (under ? right : (left + right + 1) / 2)) break;
+      ++at;
+      left = right;
+    }
+    return at;
+  });
 }
 
 std::string TreeView::RowsText() {

@@ -133,6 +133,8 @@ class TreeView : public com::Object {
   gdi::RECT EditBox(gdi::HDC dc);
   void DrawEditMarks(gdi::HDC dc, const gdi::RECT& text_rect);
   bool InEditBox(int32_t x, int32_t y);
+  template <class Measure>
+  auto WithEditFont(Measure measure);
   int32_t EditBoundaryNear(int32_t x, bool under = false);
   void Removing(Node& top);
   void Clearing();
